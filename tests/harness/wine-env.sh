@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Test environment for the Windows programs: one Xvfb display and one fresh Wine prefix per test run.
+#   wine-env.sh setup STATE_DIR     start Xvfb, copy a fresh prefix, start a persistent wineserver
+#   wine-env.sh teardown STATE_DIR  stop both
+# STATE_DIR/env holds DISPLAY and WINEPREFIX for wine-run. The prepared prefix template is made once per
+# machine (wineboot takes 10-20 s; a copy takes about one).
+set -euo pipefail
+cmd=${1:?setup or teardown}
+state=${2:?state dir}
+WINE=/usr/lib/wine/wine64
+template_root=${BRV_WINE_TEMPLATE:-${XDG_CACHE_HOME:-$HOME/.cache}/brivanta}
+template=$template_root/wineprefix-template
+export WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+
+start_xvfb() {
+  local n
+  for n in $(seq 91 250); do
+    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
+    Xvfb :$n -screen 0 1280x800x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
+    echo $! >"$state/xvfb.pid"
+    for _ in $(seq 1 100); do
+      [ -e /tmp/.X11-unix/X$n ] && { echo ":$n"; return 0; }
+      kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  echo "no free X display" >&2
+  return 1
+}
+
+make_template() {
+  mkdir -p "$template_root"
+  exec 9>"$template_root/template.lock"
+  flock 9
+  if [ ! -f "$template/.ready" ]; then
+    rm -rf "$template"
+    WINEPREFIX=$template wineboot -i </dev/null >"$template_root/wineboot.log" 2>&1 || true
+    WINEPREFIX=$template $WINE reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+    WINEPREFIX=$template $WINE reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+      </dev/null >/dev/null 2>&1
+    WINEPREFIX=$template wineserver -w
+    [ -d "$template/drive_c/windows" ] || { echo "wineboot failed, see $template_root/wineboot.log" >&2; exit 1; }
+    touch "$template/.ready"
+  fi
+  flock -u 9
+}
+
+case $cmd in
+setup)
+  "$0" teardown "$state" >/dev/null 2>&1 || true
+  mkdir -p "$state"
+  display=$(start_xvfb)
+  export DISPLAY=$display
+  make_template
+  rm -rf "$state/prefix"
+  cp -a "$template" "$state/prefix"
+  printf 'export DISPLAY=%s\nexport WINEPREFIX=%s\n' "$display" "$state/prefix" >"$state/env"
+  WINEPREFIX=$state/prefix wineserver -p </dev/null >/dev/null 2>&1
+  # First program start brings up the services; do it here so no test pays for it.
+  WINEPREFIX=$state/prefix $WINE cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+  echo "wine test environment ready on $display"
+  ;;
+teardown)
+  if [ -f "$state/env" ]; then
+    # shellcheck disable=SC1091
+    . "$state/env"
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+  fi
+  if [ -f "$state/xvfb.pid" ]; then
+    kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+    rm -f "$state/xvfb.pid"
+  fi
+  rm -f "$state/env"
+  ;;
+*)
+  echo "usage: $0 setup|teardown STATE_DIR" >&2
+  exit 2
+  ;;
+esac
