@@ -1,0 +1,248 @@
+#include "render/Paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/PixelMath.h"
+#include "render/SrgbTable.h"
+
+namespace render {
+
+namespace {
+
+// Multiplier in 8.8 fixed point; NaN and absurd values are pinned so the integer maths stays defined.
+int32_t FixedMul(float m) {
+  if (!(m == m)) return 0;
+  if (m > 32767.0f) return 32767 * 256;
+  if (m < -32768.0f) return -32768 * 256;
+  return static_cast<int32_t>(std::floor(static_cast<double>(m) * 256.0 + 0.5));
+}
+
+int32_t FixedAdd(float a) {
+  if (!(a == a)) return 0;
+  if (a > 65535.0f) return 65535;
+  if (a < -65535.0f) return -65535;
+  return static_cast<int32_t>(std::floor(static_cast<double>(a) + 0.5));
+}
+
+uint8_t Channel(uint8_t c, float mul, float add) {
+  int64_t v = ((static_cast<int64_t>(c) * FixedMul(mul)) >> 8) + FixedAdd(add);
+  return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+uint8_t LinearToSrgb(uint32_t linear) {
+  const uint16_t* t = kSrgbToLinear;
+  const uint16_t* p = std::lower_bound(t, t + 256, linear);
+  if (p == t) return 0;
+  if (p == t + 256) return 255;
+  // p is the first entry >= linear: take the nearer of it and the one before.
+  return static_cast<uint8_t>((linear - p[-1] <= *p - linear) ? (p - t - 1) : (p - t));
+}
+
+double Clamp(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Wraps a gradient position into 0..1 by the spread method and returns the ramp index.
+int RampIndex(double t, Spread spread) {
+  if (!(t == t)) t = 0;
+  switch (spread) {
+    case Spread::Pad:
+      t = Clamp(t, 0, 1);
+      break;
+    case Spread::Repeat:
+      t = Clamp(t, -1e9, 1e9);
+      t -= std::floor(t);
+      break;
+    case Spread::Reflect:
+      t = Clamp(t, -1e9, 1e9);
+      t = std::fabs(t);
+      t -= 2 * std::floor(t / 2);
+      if (t > 1) t = 2 - t;
+      break;
+  }
+  int i = static_cast<int>(t * 255 + 0.5);
+  return i < 0 ? 0 : (i > 255 ? 255 : i);
+}
+
+int64_t FloorToInt(double v) { return static_cast<int64_t>(std::floor(Clamp(v, -1e15, 1e15))); }
+
+}  // namespace
+
+Rgba ApplyColorTransform(const ColorTransform& ct, Rgba c) {
+  if (ct.IsIdentity()) return c;
+  return {Channel(c.r, ct.mulR, ct.addR), Channel(c.g, ct.mulG, ct.addG), Channel(c.b, ct.mulB, ct.addB),
+          Channel(c.a, ct.mulA, ct.addA)};
+}
+
+bool Invert(const Matrix& m, Matrix* out) {
+  double det = m.a * m.d - m.b * m.c;
+  if (!std::isfinite(det) || det == 0) return false;
+  Matrix r;
+  r.a = m.d / det;
+  r.b = -m.b / det;
+  r.c = -m.c / det;
+  r.d = m.a / det;
+  r.tx = -(r.a * m.tx + r.c * m.ty);
+  r.ty = -(r.b * m.tx + r.d * m.ty);
+  if (!std::isfinite(r.a) || !std::isfinite(r.b) || !std::isfinite(r.c) || !std::isfinite(r.d) ||
+      !std::isfinite(r.tx) || !std::isfinite(r.ty))
+    return false;
+  *out = r;
+  return true;
+}
+
+bool PaintSource::Prepare(const Paint& paint, const Matrix& toDevice, const ColorTransform& colors) {
+  bitmap_ = nullptr;
+  bitmapHold_.reset();
+  colors_ = colors;
+  switch (paint.kind) {
+    case Paint::Kind::Solid:
+      kind_ = Kind::Solid;
+      solid_ = Premultiply(ApplyColorTransform(colors, paint.color));
+      return true;
+    case Paint::Kind::Gradient: {
+      const Gradient& g = paint.gradient;
+      if (g.stops.empty()) return false;
+      if (!Invert(toDevice * g.matrix, &inverse_)) return false;
+      kind_ = g.kind == Gradient::Kind::Linear ? Kind::Linear
+              : g.kind == Gradient::Kind::Radial ? Kind::Radial
+                                                 : Kind::Focal;
+      spread_ = g.spread;
+      focal_ = Clamp(g.focal == g.focal ? g.focal : 0, -0.99, 0.99);
+      if (kind_ == Kind::Focal && focal_ == 0) kind_ = Kind::Radial;
+      bool linear = g.interpolation == Interpolation::LinearRgb;
+      const std::vector<GradientStop>& s = g.stops;
+      for (int i = 0; i < 256; ++i) {
+        // The stop pair around i; ratios out of order are taken as they come.
+        Rgba c;
+        if (i <= s.front().ratio) {
+          c = s.front().color;
+        } else {
+          size_t k = 1;
+          while (k < s.size() && !(s[k - 1].ratio <= i && i <= s[k].ratio)) ++k;
+          if (k == s.size()) {
+            c = s.back().color;
+          } else {
+            const Rgba &c0 = s[k - 1].color, &c1 = s[k].color;
+            int span = s[k].ratio - s[k - 1].ratio;
+            int64_t w = span == 0 ? 65536 : ((static_cast<int64_t>(i - s[k - 1].ratio) << 16) / span);
+            auto lerp = [w](int64_t a, int64_t b) { return (a * (65536 - w) + b * w + 32768) >> 16; };
+            if (linear) {
+              c.r = LinearToSrgb(static_cast<uint32_t>(lerp(kSrgbToLinear[c0.r], kSrgbToLinear[c1.r])));
+              c.g = LinearToSrgb(static_cast<uint32_t>(lerp(kSrgbToLinear[c0.g], kSrgbToLinear[c1.g])));
+              c.b = LinearToSrgb(static_cast<uint32_t>(lerp(kSrgbToLinear[c0.b], kSrgbToLinear[c1.b])));
+            } else {
+              c.r = static_cast<uint8_t>(lerp(c0.r, c1.r));
+              c.g = static_cast<uint8_t>(lerp(c0.g, c1.g));
+              c.b = static_cast<uint8_t>(lerp(c0.b, c1.b));
+            }
+            c.a = static_cast<uint8_t>(lerp(c0.a, c1.a));
+          }
+        }
+        ramp_[i] = Premultiply(ApplyColorTransform(colors, c));
+      }
+      return true;
+    }
+    case Paint::Kind::Bitmap: {
+      const Image* img = paint.bitmap.get();
+      if (!img || img->width <= 0 || img->height <= 0 ||
+          img->pixels.size() < static_cast<size_t>(img->width) * static_cast<size_t>(img->height))
+        return false;
+      if (!Invert(toDevice * paint.bitmapMatrix, &inverse_)) return false;
+      kind_ = Kind::Bitmap;
+      bitmapHold_ = paint.bitmap;
+      bitmap_ = img;
+      repeat_ = paint.repeat;
+      smooth_ = paint.smooth;
+      transformTexels_ = !colors.IsIdentity();
+      return true;
+    }
+  }
+  return false;
+}
+
+void PaintSource::Generate(int y, int x, int len, uint32_t* out) const {
+  switch (kind_) {
+    case Kind::Solid:
+      std::fill(out, out + len, solid_);
+      break;
+    case Kind::Bitmap:
+      GenerateBitmap(y, x, len, out);
+      break;
+    default:
+      GenerateGradient(y, x, len, out);
+      break;
+  }
+}
+
+void PaintSource::GenerateGradient(int y, int x, int len, uint32_t* out) const {
+  const Matrix& m = inverse_;
+  const double py = y + 0.5;
+  for (int i = 0; i < len; ++i) {
+    const double px = x + i + 0.5;
+    const double gx = m.a * px + m.c * py + m.tx;
+    const double gy = m.b * px + m.d * py + m.ty;
+    double t;
+    if (kind_ == Kind::Linear) {
+      t = (gx + 16384.0) / 32768.0;
+    } else if (kind_ == Kind::Radial) {
+      t = std::sqrt(gx * gx + gy * gy) / 16384.0;
+    } else {
+      // Focal: the share of the way from the focus to the circle along the ray through the pixel.
+      const double dx = gx / 16384.0 - focal_, dy = gy / 16384.0;
+      const double a = dx * dx + dy * dy;
+      const double b = focal_ * dx;
+      const double c = focal_ * focal_ - 1;
+      t = a == 0 ? 0 : a / (std::sqrt(b * b - a * c) - b);
+    }
+    out[i] = ramp_[RampIndex(t, spread_)];
+  }
+}
+
+uint32_t PaintSource::Texel(int64_t u, int64_t v) const {
+  const int64_t w = bitmap_->width, h = bitmap_->height;
+  if (repeat_) {
+    u %= w;
+    if (u < 0) u += w;
+    v %= h;
+    if (v < 0) v += h;
+  } else {
+    u = u < 0 ? 0 : (u >= w ? w - 1 : u);
+    v = v < 0 ? 0 : (v >= h ? h - 1 : v);
+  }
+  uint32_t p = bitmap_->pixels[static_cast<size_t>(v * w + u)];
+  // Keep colour channels within alpha so later sums cannot spill into the next channel.
+  uint32_t a = p >> 24;
+  uint32_t r = std::min((p >> 16) & 255, a), g = std::min((p >> 8) & 255, a), b = std::min(p & 255, a);
+  return Pack(a, r, g, b);
+}
+
+void PaintSource::GenerateBitmap(int y, int x, int len, uint32_t* out) const {
+  const Matrix& m = inverse_;
+  const double py = y + 0.5;
+  for (int i = 0; i < len; ++i) {
+    const double px = x + i + 0.5;
+    const double u = m.a * px + m.c * py + m.tx;
+    const double v = m.b * px + m.d * py + m.ty;
+    uint32_t p;
+    if (!smooth_) {
+      p = Texel(FloorToInt(u), FloorToInt(v));
+    } else {
+      const int64_t fu = FloorToInt((u - 0.5) * 256), fv = FloorToInt((v - 0.5) * 256);
+      const int64_t iu = fu >= 0 ? fu / 256 : -((-fu + 255) / 256);
+      const int64_t iv = fv >= 0 ? fv / 256 : -((-fv + 255) / 256);
+      const uint32_t wx = static_cast<uint32_t>(fu - iu * 256), wy = static_cast<uint32_t>(fv - iv * 256);
+      const uint32_t p00 = Texel(iu, iv), p10 = Texel(iu + 1, iv), p01 = Texel(iu, iv + 1),
+                     p11 = Texel(iu + 1, iv + 1);
+      p = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t top = ((p00 >> shift) & 255) * (256 - wx) + ((p10 >> shift) & 255) * wx;
+        uint32_t bottom = ((p01 >> shift) & 255) * (256 - wx) + ((p11 >> shift) & 255) * wx;
+        p |= ((top * (256 - wy) + bottom * wy + 32768) >> 16) << shift;
+      }
+    }
+    if (transformTexels_) p = Premultiply(ApplyColorTransform(colors_, Unpremultiply(p)));
+    out[i] = p;
+  }
+}
+
+}  // namespace render

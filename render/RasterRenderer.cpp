@@ -1,0 +1,222 @@
+#include "render/RasterRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/Blend.h"
+#include "render/Geometry.h"
+#include "render/Paint.h"
+#include "render/PixelMath.h"
+#include "render/Rasterizer.h"
+
+namespace render {
+
+namespace {
+
+struct Rect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open; empty when x0 >= x1 or y0 >= y1
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  void Add(int x, int y, int len) {
+    if (Empty()) {
+      *this = {x, y, x + len, y + 1};
+      return;
+    }
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + len), y1 = std::max(y1, y + 1);
+  }
+};
+
+struct Layer {
+  std::vector<uint32_t> pixels;
+  BlendMode mode = BlendMode::Normal;
+  Rect dirty;
+};
+
+struct Mask {
+  std::vector<uint8_t> coverage;
+  bool building = true;
+  Rect bounds;  // coverage is zero outside
+};
+
+}  // namespace
+
+struct RasterRenderer::State {
+  explicit State(Image& t) : target(t) {}
+  Image& target;
+  int width = 0, height = 0;
+  Rasterizer raster;
+  Polylines lines;
+  PaintSource source;
+  std::vector<Layer> layers;
+  std::vector<Mask> masks;
+  std::vector<std::vector<uint32_t>> layerPool;
+  std::vector<std::vector<uint8_t>> maskPool;
+  std::vector<uint32_t> colors;
+  std::vector<uint8_t> coverage;
+};
+
+RasterRenderer::RasterRenderer(Image& target) : s_(new State(target)) {
+  if (target.width > 0 && target.height > 0 &&
+      target.pixels.size() >= static_cast<size_t>(target.width) * static_cast<size_t>(target.height)) {
+    s_->width = target.width;
+    s_->height = target.height;
+  }
+  s_->colors.resize(static_cast<size_t>(s_->width));
+  s_->coverage.resize(static_cast<size_t>(s_->width));
+}
+
+RasterRenderer::~RasterRenderer() = default;
+
+void RasterRenderer::Clear(Rgba color) {
+  const size_t n = static_cast<size_t>(s_->width) * static_cast<size_t>(s_->height);
+  std::fill(s_->target.pixels.begin(), s_->target.pixels.begin() + static_cast<std::ptrdiff_t>(n),
+            Premultiply(color));
+}
+
+void RasterRenderer::Fill(const Path& path, FillRule rule, const render::Paint& paint, const Matrix& toDevice,
+                          const ColorTransform& colors) {
+  if (s_->width == 0 || path.Empty()) return;
+  Flatten(path, toDevice, &s_->lines);
+  s_->raster.Reset(s_->width, s_->height);
+  AddFillContours(s_->lines, &s_->raster);
+  Paint(rule, paint, toDevice, colors);
+}
+
+void RasterRenderer::StrokePath(const Path& path, const Stroke& stroke, const render::Paint& paint,
+                                const Matrix& toDevice, const ColorTransform& colors) {
+  if (s_->width == 0 || path.Empty()) return;
+  double width = stroke.width;
+  if (stroke.scaleStroke) width *= std::sqrt(std::fabs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
+  if (!(width >= 1)) width = 1;  // hairline: never thinner than a pixel (also catches NaN)
+  if (width > 1e6) width = 1e6;
+  Flatten(path, toDevice, &s_->lines);
+  s_->raster.Reset(s_->width, s_->height);
+  AddStrokeOutline(s_->lines, width, stroke, &s_->raster);
+  Paint(FillRule::NonZero, paint, toDevice, colors);
+}
+
+void RasterRenderer::Paint(FillRule rule, const render::Paint& paint, const Matrix& toDevice,
+                           const ColorTransform& colors) {
+  State& s = *s_;
+  if (s.raster.Empty()) return;
+  if (!s.source.Prepare(paint, toDevice, colors)) return;
+
+  // Where the coverage goes: the innermost mask being built, else the innermost layer or the target.
+  Mask* building = nullptr;
+  const Mask* clip = nullptr;
+  for (auto it = s.masks.rbegin(); it != s.masks.rend(); ++it) {
+    if (it->building && !building) building = &*it;
+    if (!it->building && !clip) clip = &*it;
+  }
+  Layer* layer = s.layers.empty() ? nullptr : &s.layers.back();
+  uint32_t* pixels = layer ? layer->pixels.data() : s.target.pixels.data();
+  const int w = s.width;
+  const bool solid = s.source.IsSolid();
+  const uint32_t solidColor = s.source.Solid();
+  if (!building && solid && solidColor == 0) return;  // fully transparent: nothing changes
+
+  s.raster.Sweep(rule, [&](int y, int x, int len, const uint8_t* cov) {
+    if (clip) {
+      const Rect& b = clip->bounds;
+      if (y < b.y0 || y >= b.y1) return;
+      int from = std::max(x, b.x0), to = std::min(x + len, b.x1);
+      if (from >= to) return;
+      const uint8_t* m = clip->coverage.data() + static_cast<size_t>(y) * w;
+      uint8_t* out = s.coverage.data();
+      for (int i = from; i < to; ++i) out[i] = static_cast<uint8_t>(Div255(cov[i - x] * m[i]));
+      cov = out + from;
+      x = from;
+      len = to - from;
+    }
+    if (building) {
+      uint8_t* m = building->coverage.data() + static_cast<size_t>(y) * w + x;
+      for (int i = 0; i < len; ++i) m[i] = static_cast<uint8_t>(m[i] + Div255(cov[i] * (255u - m[i])));
+      building->bounds.Add(x, y, len);
+      return;
+    }
+    if (layer) layer->dirty.Add(x, y, len);
+    uint32_t* row = pixels + static_cast<size_t>(y) * w + x;
+    if (solid) {
+      const bool opaque = (solidColor >> 24) == 255;
+      for (int i = 0; i < len; ++i) {
+        const uint32_t c = cov[i];
+        if (c == 255 && opaque) {
+          row[i] = solidColor;
+        } else if (c == 255) {
+          row[i] = Over(solidColor, row[i]);
+        } else {
+          row[i] = Over(MulPixel(solidColor, c), row[i]);
+        }
+      }
+    } else {
+      uint32_t* src = s.colors.data();
+      s.source.Generate(y, x, len, src);
+      for (int i = 0; i < len; ++i) {
+        const uint32_t c = cov[i];
+        row[i] = Over(c == 255 ? src[i] : MulPixel(src[i], c), row[i]);
+      }
+    }
+  });
+}
+
+void RasterRenderer::BeginMask() {
+  State& s = *s_;
+  Mask m;
+  if (!s.maskPool.empty()) {
+    m.coverage = std::move(s.maskPool.back());
+    s.maskPool.pop_back();
+  }
+  // Pooled buffers come back cleared, so only a fresh one needs sizing.
+  m.coverage.resize(static_cast<size_t>(s.width) * static_cast<size_t>(s.height), 0);
+  s.masks.push_back(std::move(m));
+}
+
+void RasterRenderer::EndMask() {
+  State& s = *s_;
+  if (!s.masks.empty() && s.masks.back().building) s.masks.back().building = false;
+}
+
+void RasterRenderer::PopMask() {
+  State& s = *s_;
+  if (s.masks.empty()) return;
+  Mask& m = s.masks.back();
+  const Rect& b = m.bounds;
+  for (int y = b.y0; y < b.y1 && !b.Empty(); ++y)
+    std::fill_n(m.coverage.begin() + static_cast<std::ptrdiff_t>(y) * s.width + b.x0, b.x1 - b.x0, 0);
+  s.maskPool.push_back(std::move(m.coverage));
+  s.masks.pop_back();
+}
+
+void RasterRenderer::PushLayer(BlendMode mode) {
+  State& s = *s_;
+  Layer l;
+  l.mode = mode;
+  if (!s.layerPool.empty()) {
+    l.pixels = std::move(s.layerPool.back());
+    s.layerPool.pop_back();
+  }
+  l.pixels.resize(static_cast<size_t>(s.width) * static_cast<size_t>(s.height), 0);
+  s.layers.push_back(std::move(l));
+}
+
+void RasterRenderer::PopLayer() {
+  State& s = *s_;
+  if (s.layers.empty()) return;
+  Layer l = std::move(s.layers.back());
+  s.layers.pop_back();
+  Layer* below = s.layers.empty() ? nullptr : &s.layers.back();
+  uint32_t* dst = below ? below->pixels.data() : s.target.pixels.data();
+  const Rect& b = l.dirty;
+  // Alpha and Erase change what lies beneath everywhere the layer is transparent too.
+  Rect area = b;
+  if (l.mode == BlendMode::Alpha) area = {0, 0, s.width, s.height};
+  for (int y = area.y0; y < area.y1 && !area.Empty(); ++y) {
+    uint32_t* src = l.pixels.data() + static_cast<size_t>(y) * s.width;
+    uint32_t* out = dst + static_cast<size_t>(y) * s.width;
+    for (int x = area.x0; x < area.x1; ++x) out[x] = BlendPixel(l.mode, src[x], out[x]);
+    if (!b.Empty()) std::fill(src + b.x0, src + b.x1, 0);
+  }
+  if (below && !area.Empty()) below->dirty.Add(area.x0, area.y0, area.x1 - area.x0), below->dirty.Add(area.x0, area.y1 - 1, area.x1 - area.x0);
+  s.layerPool.push_back(std::move(l.pixels));
+}
+
+}  // namespace render

@@ -1,0 +1,41 @@
+// Software renderer: paints the player's draw calls into a premultiplied 32-bit pixel buffer.
+//
+// Anti-aliased with exact area coverage computed in integers; colours and blending use integer
+// arithmetic too, so a frame comes out bit-identical on every machine and compiler.
+#pragma once
+
+#include <memory>
+
+#include "render/Renderer.h"
+
+namespace render {
+
+class RasterRenderer : public Renderer {
+ public:
+  // Draws into `target`, which must outlive the renderer and keep its size. A target whose pixel
+  // vector is smaller than width * height is left untouched.
+  explicit RasterRenderer(Image& target);
+  ~RasterRenderer() override;
+  RasterRenderer(const RasterRenderer&) = delete;
+  RasterRenderer& operator=(const RasterRenderer&) = delete;
+
+  // Fills the whole target with `color` (ignores masks and layers).
+  void Clear(Rgba color);
+
+  void Fill(const Path& path, FillRule rule, const Paint& paint, const Matrix& toDevice,
+            const ColorTransform& colors) override;
+  void StrokePath(const Path& path, const Stroke& stroke, const Paint& paint, const Matrix& toDevice,
+                  const ColorTransform& colors) override;
+  void BeginMask() override;
+  void EndMask() override;
+  void PopMask() override;
+  void PushLayer(BlendMode mode) override;
+  void PopLayer() override;
+
+ private:
+  struct State;
+  void Paint(FillRule rule, const render::Paint& paint, const Matrix& toDevice, const ColorTransform& colors);
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace render
