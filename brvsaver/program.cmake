@@ -19,3 +19,23 @@ function(brvsaver_variant name rc)
 endfunction()
 
 brvsaver_variant(brvsaver ${CMAKE_CURRENT_SOURCE_DIR}/res/stub.rc)
+
+# The driver folder comes later in the build order; its target is linked by name.
+if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
+   AND (NOT brv_only OR "tools/driver" IN_LIST brv_only))
+  include(${CMAKE_CURRENT_SOURCE_DIR}/tests/variants.cmake)
+  brvsaver_test_variant(t_stub)
+  brvsaver_test_variant(t_movie12_samename SET SWFDATA=movie12.swf)
+  brvsaver_test_variant(t_no_mainname OMIT SWFMAINNAME)
+  brvsaver_test_variant(t_short_mainname SET SWFMAINNAME=name-short.bin)
+  brvsaver_test_variant(t_no_swfdata OMIT SWFDATA SET SWFMAINNAME=name-nodata.bin)
+
+  add_library(brvsaver_e2e STATIC tests/E2e.cpp)
+  target_link_libraries(brvsaver_e2e PUBLIC brvdriver gtest advapi32)
+  target_include_directories(brvsaver_e2e PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(brvsaver_e2e PRIVATE BRVSAVER_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+
+  brv_gtest(brvsaver_startup_e2e_test SOURCES tests/startup_e2e_test.cpp tests/removal_e2e_test.cpp
+            LIBS brvsaver_e2e TIMEOUT 300)
+  add_dependencies(brvsaver_startup_e2e_test brvsaver_test_variants)
+endif()

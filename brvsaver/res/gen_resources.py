@@ -252,6 +252,11 @@ def tests(outdir):
     write(outdir, "label-emptyface.bin", label_record("Default face", 207, 93, font=""))
     write(outdir, "label-amp.bin", label_record("&Link", 207, 110, color=LINK, link=-1))
     write(outdir, "button-hidden.bin", label_record("Close", 300, 280, visible=0, link=-1))
+    # Movie names of their own, so each test movie gets its own file in the temporary directory.
+    write(outdir, "name-movie12.bin", b"{12121212-0000-0000-0000-000000000012}")
+    write(outdir, "name-stops.bin", b"{57057057-0000-0000-0000-000000000057}")
+    write(outdir, "name-nodata.bin", b"{0DA7A000-0000-0000-0000-000000000000}")
+    write(outdir, "name-short.bin", MOVIE_NAME[:20])
     # Movies: one that plays on (12 frames), one that stops at its last frame.
     write(outdir, "movie12.swf", movie(12))
     write(outdir, "movie-stops.swf", movie(8, stop_at_end=True))
