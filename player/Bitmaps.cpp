@@ -1,0 +1,168 @@
+#include "player/Bitmaps.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "player/StbImage.h"
+
+namespace player {
+namespace {
+
+uint32_t Premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  auto mul = [a](uint8_t c) { return uint32_t((c * a + 127) / 255); };
+  return uint32_t(a) << 24 | mul(r) << 16 | mul(g) << 8 | mul(b);
+}
+
+// Already premultiplied data may still carry colour above its alpha; clamp so blending stays in range.
+uint32_t ClampPremultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  r = std::min(r, a);
+  g = std::min(g, a);
+  b = std::min(b, a);
+  return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+bool SizeOk(long long w, long long h) { return w > 0 && h > 0 && uint64_t(w) * uint64_t(h) <= kMaxBitmapPixels; }
+
+// Some movies carry a stray end-of-image + start-of-image pair before the real JPEG data.
+void SkipBadPrefix(const uint8_t*& data, size_t& size) {
+  static const uint8_t kBad[4] = {0xFF, 0xD9, 0xFF, 0xD8};
+  if (size >= 4 && std::memcmp(data, kBad, 4) == 0) {
+    data += 4;
+    size -= 4;
+  }
+}
+
+std::shared_ptr<render::Image> DecodeWithStb(const uint8_t* data, size_t size) {
+  if (size == 0 || size > 0x7fffffff) return nullptr;
+  int w = 0, h = 0, n = 0;
+  if (!stbi_info_from_memory(data, int(size), &w, &h, &n) || !SizeOk(w, h)) return nullptr;
+  unsigned char* pixels = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
+  if (pixels == nullptr) return nullptr;
+  auto img = std::make_shared<render::Image>();
+  if (SizeOk(w, h)) {
+    img->width = w;
+    img->height = h;
+    img->pixels.resize(size_t(w) * size_t(h));
+    const unsigned char* p = pixels;
+    for (auto& px : img->pixels) {
+      px = Premultiplied(p[0], p[1], p[2], p[3]);
+      p += 4;
+    }
+  }
+  stbi_image_free(pixels);
+  return img->pixels.empty() ? nullptr : img;
+}
+
+}  // namespace
+
+std::vector<uint8_t> InflateUpTo(const uint8_t* data, size_t size, size_t limit) {
+  std::vector<uint8_t> out;
+  z_stream z{};
+  if (size == 0 || inflateInit(&z) != Z_OK) return out;
+  z.next_in = const_cast<uint8_t*>(data);
+  z.avail_in = static_cast<uInt>(std::min<size_t>(size, 0x7fffffff));
+  out.resize(std::min(limit, std::max<size_t>(size * 4, 4096)));
+  size_t produced = 0;
+  for (;;) {
+    if (produced == out.size()) {
+      if (out.size() >= limit) break;
+      out.resize(std::min(limit, out.size() * 2));
+    }
+    z.next_out = out.data() + produced;
+    z.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - produced, 0x7fffffff));
+    size_t before = z.avail_out;
+    int rc = inflate(&z, Z_NO_FLUSH);
+    produced += before - z.avail_out;
+    if (rc != Z_OK) break;
+  }
+  inflateEnd(&z);
+  out.resize(produced);
+  return out;
+}
+
+std::shared_ptr<const render::Image> DecodeDefineBits(const uint8_t* data, size_t size,
+                                                      const std::vector<uint8_t>& tables) {
+  SkipBadPrefix(data, size);
+  if (tables.empty()) return DecodeWithStb(data, size);
+  // The tables end with an end-of-image marker and the image starts with a start-of-image one:
+  // drop both so that the two halves make one stream.
+  const uint8_t* t = tables.data();
+  size_t tn = tables.size();
+  SkipBadPrefix(t, tn);
+  if (tn >= 2 && t[tn - 2] == 0xFF && t[tn - 1] == 0xD9) tn -= 2;
+  if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
+    data += 2;
+    size -= 2;
+  }
+  std::vector<uint8_t> joined(t, t + tn);
+  joined.insert(joined.end(), data, data + size);
+  return DecodeWithStb(joined.data(), joined.size());
+}
+
+std::shared_ptr<const render::Image> DecodeEmbeddedImage(const uint8_t* data, size_t size, const uint8_t* alpha,
+                                                         size_t alphaSize) {
+  SkipBadPrefix(data, size);
+  auto img = DecodeWithStb(data, size);
+  if (!img || alpha == nullptr || alphaSize == 0) return img;
+  size_t count = img->pixels.size();
+  std::vector<uint8_t> a = InflateUpTo(alpha, alphaSize, count);
+  if (a.size() != count) return img;
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t px = img->pixels[i];
+    img->pixels[i] = Premultiplied(uint8_t(px >> 16), uint8_t(px >> 8), uint8_t(px), a[i]);
+  }
+  return img;
+}
+
+std::shared_ptr<const render::Image> DecodeLossless(swf::Reader& r, bool withAlpha) {
+  uint8_t format = r.U8();
+  int w = r.U16();
+  int h = r.U16();
+  if (!SizeOk(w, h)) return nullptr;
+  size_t tableSize = 0;
+  if (format == 3) tableSize = size_t(r.U8()) + 1;
+  size_t stride;
+  size_t entryBytes = withAlpha ? 4 : 3;
+  switch (format) {
+    case 3: stride = (size_t(w) + 3) & ~size_t(3); break;
+    case 4: stride = (size_t(w) * 2 + 3) & ~size_t(3); break;
+    case 5: stride = size_t(w) * 4; break;
+    default: return nullptr;
+  }
+  size_t tableBytes = tableSize * entryBytes;
+  size_t need = tableBytes + stride * size_t(h);
+  swf::Reader rest = r.Rest();
+  std::vector<uint8_t> raw = InflateUpTo(rest.Current(), rest.Remaining(), need);
+  if (raw.size() != need) return nullptr;
+  auto img = std::make_shared<render::Image>();
+  img->width = w;
+  img->height = h;
+  img->pixels.resize(size_t(w) * size_t(h));
+  std::vector<uint32_t> table(256, 0);
+  for (size_t i = 0; i < tableSize; ++i) {
+    const uint8_t* e = raw.data() + i * entryBytes;
+    table[i] = withAlpha ? ClampPremultiplied(e[0], e[1], e[2], e[3]) : Premultiplied(e[0], e[1], e[2], 255);
+  }
+  const uint8_t* rows = raw.data() + tableBytes;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = rows + size_t(y) * stride;
+    uint32_t* out = img->pixels.data() + size_t(y) * size_t(w);
+    for (int x = 0; x < w; ++x) {
+      if (format == 3) {
+        out[x] = table[row[x]];
+      } else if (format == 4) {
+        unsigned v = unsigned(row[2 * x]) << 8 | row[2 * x + 1];
+        uint8_t r5 = uint8_t((v >> 10) & 31), g5 = uint8_t((v >> 5) & 31), b5 = uint8_t(v & 31);
+        out[x] = Premultiplied(uint8_t(r5 << 3 | r5 >> 2), uint8_t(g5 << 3 | g5 >> 2), uint8_t(b5 << 3 | b5 >> 2), 255);
+      } else {
+        const uint8_t* p = row + 4 * size_t(x);
+        out[x] = withAlpha ? ClampPremultiplied(p[1], p[2], p[3], p[0]) : Premultiplied(p[1], p[2], p[3], 255);
+      }
+    }
+  }
+  return img;
+}
+
+}  // namespace player

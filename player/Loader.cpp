@@ -1,0 +1,276 @@
+// LoadMovie: walks the tag stream once, building the dictionary and the timelines.
+#include <algorithm>
+#include <cctype>
+
+#include "player/Bitmaps.h"
+#include "player/Movie.h"
+#include "player/Player.h"
+#include "player/ShapeBuilder.h"
+#include "player/Text.h"
+#include "swf/Tags.h"
+
+namespace player {
+namespace {
+
+// Nested sprites deeper than this are dropped: sprites inside sprites are legal but a real movie
+// never nests definitions, and the limit keeps hostile input from recursing without end.
+constexpr int kMaxSpriteNesting = 4;
+
+std::string Lower(std::string s) {
+  for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+class Loader {
+ public:
+  explicit Loader(Movie& movie) : movie_(movie) {}
+
+  // Reads the control and definition tags of one timeline (the main one or a sprite's).
+  void ReadTimeline(const uint8_t* data, size_t size, Timeline& timeline, int declaredFrames, int nesting) {
+    swf::TagIterator tags(data, size);
+    swf::Tag tag;
+    Frame frame;
+    int shown = 0;
+    bool pending = false;  // commands after the last ShowFrame
+    while (tags.Next(tag)) {
+      try {
+        switch (tag.code) {
+          case swf::kShowFrame:
+            timeline.frames.push_back(std::move(frame));
+            frame = Frame();
+            ++shown;
+            pending = false;
+            break;
+          case swf::kPlaceObject:
+          case swf::kPlaceObject2:
+          case swf::kPlaceObject3: {
+            int version = tag.code == swf::kPlaceObject ? 1 : tag.code == swf::kPlaceObject2 ? 2 : 3;
+            FrameCommand c;
+            c.place = swf::ReadPlaceObject(tag.body, version);
+            frame.commands.push_back(std::move(c));
+            pending = true;
+            break;
+          }
+          case swf::kRemoveObject:
+          case swf::kRemoveObject2: {
+            FrameCommand c;
+            c.remove = true;
+            if (tag.code == swf::kRemoveObject) tag.body.U16();
+            c.place.depth = tag.body.U16();
+            frame.commands.push_back(std::move(c));
+            pending = true;
+            break;
+          }
+          case swf::kDoAction: {
+            auto actions = DecodeActions(tag.body.Current(), tag.body.Remaining());
+            frame.actions.insert(frame.actions.end(), actions.begin(), actions.end());
+            break;
+          }
+          case swf::kFrameLabel:
+            timeline.labels.emplace(Lower(tag.body.String()), int(timeline.frames.size()));
+            break;
+          case swf::kDefineSprite:
+            if (nesting < kMaxSpriteNesting) ReadSprite(tag.body, nesting + 1);
+            break;
+          default:
+            ReadDefinition(tag);
+            break;
+        }
+      } catch (const swf::ParseError&) {
+        // A damaged tag is dropped; the rest of the movie still plays.
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    if (pending || timeline.frames.empty()) timeline.frames.push_back(std::move(frame));
+    (void)shown;
+    int found = int(timeline.frames.size());
+    timeline.totalFrames = declaredFrames > 0 && declaredFrames < found ? declaredFrames : found;
+    timeline.frames.resize(size_t(timeline.totalFrames));
+  }
+
+ private:
+  void ReadSprite(swf::Reader& r, int nesting) {
+    uint16_t id = r.U16();
+    int frames = r.U16();
+    auto timeline = std::make_shared<Timeline>();
+    ReadTimeline(r.Current(), r.Remaining(), *timeline, frames, nesting);
+    Character c;
+    c.kind = Character::Kind::Sprite;
+    c.timeline = timeline;
+    movie_.characters[id] = c;
+  }
+
+  std::shared_ptr<const render::Image> Bitmap(uint16_t id) const {
+    const Character* c = movie_.Find(id);
+    return c != nullptr ? c->bitmap : nullptr;
+  }
+
+  void AddBitmap(uint16_t id, std::shared_ptr<const render::Image> image) {
+    if (!image) return;
+    Character c;
+    c.kind = Character::Kind::Bitmap;
+    c.bitmap = std::move(image);
+    movie_.characters[id] = c;
+  }
+
+  void ReadDefinition(swf::Tag& tag) {
+    swf::Reader& r = tag.body;
+    BitmapLookup bitmaps = [this](uint16_t id) { return Bitmap(id); };
+    switch (tag.code) {
+      case swf::kSetBackgroundColor:
+        movie_.background = ToRender(swf::ReadRgb(r));
+        break;
+      case swf::kDefineShape:
+      case swf::kDefineShape2:
+      case swf::kDefineShape3:
+      case swf::kDefineShape4: {
+        uint16_t id = r.U16();
+        int version = tag.code == swf::kDefineShape ? 1 : tag.code == swf::kDefineShape2 ? 2
+                      : tag.code == swf::kDefineShape3 ? 3 : 4;
+        swf::Shape shape = swf::ReadShape(r, version);
+        Character c;
+        c.kind = Character::Kind::Shape;
+        c.shape = std::make_shared<ShapeGeometry>(BuildShape(shape.groups, shape.records, shape.nonZero, bitmaps));
+        movie_.characters[id] = c;
+        break;
+      }
+      case swf::kDefineMorphShape:
+      case swf::kDefineMorphShape2: {
+        uint16_t id = r.U16();
+        auto data = std::make_shared<MorphData>();
+        data->shape = swf::ReadMorphShape(r, tag.code == swf::kDefineMorphShape ? 1 : 2);
+        Character c;
+        c.kind = Character::Kind::Morph;
+        c.morph = data;
+        movie_.characters[id] = c;
+        break;
+      }
+      case swf::kJpegTables:
+        jpegTables_.assign(r.Current(), r.Current() + r.Remaining());
+        break;
+      case swf::kDefineBits: {
+        uint16_t id = r.U16();
+        AddBitmap(id, DecodeDefineBits(r.Current(), r.Remaining(), jpegTables_));
+        break;
+      }
+      case swf::kDefineBitsJpeg2: {
+        uint16_t id = r.U16();
+        AddBitmap(id, DecodeEmbeddedImage(r.Current(), r.Remaining(), nullptr, 0));
+        break;
+      }
+      case swf::kDefineBitsJpeg3:
+      case swf::kDefineBitsJpeg4: {
+        uint16_t id = r.U16();
+        uint32_t alphaOffset = r.U32();
+        if (tag.code == swf::kDefineBitsJpeg4) r.U16();  // deblocking
+        if (alphaOffset > r.Remaining()) alphaOffset = uint32_t(r.Remaining());
+        const uint8_t* image = r.Current();
+        const uint8_t* alpha = image + alphaOffset;
+        AddBitmap(id, DecodeEmbeddedImage(image, alphaOffset, alpha, r.Remaining() - alphaOffset));
+        break;
+      }
+      case swf::kDefineBitsLossless:
+      case swf::kDefineBitsLossless2: {
+        uint16_t id = r.U16();
+        AddBitmap(id, DecodeLossless(r, tag.code == swf::kDefineBitsLossless2));
+        break;
+      }
+      case swf::kDefineFont:
+      case swf::kDefineFont2:
+      case swf::kDefineFont3: {
+        uint16_t id = r.U16();
+        int version = tag.code == swf::kDefineFont ? 1 : tag.code == swf::kDefineFont2 ? 2 : 3;
+        movie_.fonts[id] = ReadFont(r, version);
+        break;
+      }
+      case swf::kDefineText:
+      case swf::kDefineText2: {
+        uint16_t id = r.U16();
+        Character c;
+        c.kind = Character::Kind::Text;
+        c.text = std::make_shared<StaticText>(ReadStaticText(r, tag.code == swf::kDefineText ? 1 : 2, movie_.fonts));
+        movie_.characters[id] = c;
+        break;
+      }
+      case swf::kDefineEditText: {
+        uint16_t id = r.U16();
+        Character c;
+        c.kind = Character::Kind::EditText;
+        c.editText = std::make_shared<EditTextData>(ReadEditText(r, movie_.fonts));
+        movie_.characters[id] = c;
+        break;
+      }
+      case swf::kDefineButton:
+      case swf::kDefineButton2:
+        ReadButton(r, tag.code == swf::kDefineButton2);
+        break;
+      default:
+        break;  // sound, video, scripts, metadata: not needed to draw the movie
+    }
+  }
+
+  // A button is shown in its up state: a one-frame sprite of the records marked up.
+  void ReadButton(swf::Reader& r, bool version2) {
+    uint16_t id = r.U16();
+    if (version2) {
+      r.U8();
+      r.U16();
+    }
+    auto timeline = std::make_shared<Timeline>();
+    Frame frame;
+    try {
+      for (;;) {
+        uint8_t flags = r.U8();
+        if (flags == 0) break;
+        swf::PlaceObject p;
+        p.hasCharacter = true;
+        p.characterId = r.U16();
+        p.depth = r.U16();
+        p.hasMatrix = true;
+        p.matrix = swf::ReadMatrix(r);
+        if (version2) {
+          p.cxForm = swf::ReadCxForm(r, true);
+          p.hasCxForm = true;
+          if (flags & 0x10) swf::SkipFilterList(r);
+          if (flags & 0x20) {
+            p.blendMode = r.U8();
+            p.hasBlendMode = true;
+          }
+        }
+        if (flags & 0x01) {
+          FrameCommand c;
+          c.place = p;
+          frame.commands.push_back(c);
+        }
+      }
+    } catch (const swf::ParseError&) {
+    }
+    timeline->frames.push_back(std::move(frame));
+    timeline->totalFrames = 1;
+    Character c;
+    c.kind = Character::Kind::Sprite;
+    c.timeline = timeline;
+    movie_.characters[id] = c;
+  }
+
+  Movie& movie_;
+  std::vector<uint8_t> jpegTables_;
+};
+
+}  // namespace
+
+std::shared_ptr<const Movie> LoadMovie(const uint8_t* data, size_t size) {
+  try {
+    auto container = swf::OpenContainer(data, size);
+    if (!container) return nullptr;
+    auto movie = std::make_shared<Movie>();
+    movie->header = container->header;
+    Loader loader(*movie);
+    loader.ReadTimeline(container->tags.data(), container->tags.size(), movie->main, container->header.frameCount, 0);
+    return movie;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+}  // namespace player

@@ -1,0 +1,109 @@
+// A loaded movie: header, dictionary of characters and timelines. Built once by LoadMovie and
+// shared, read-only, by every Player of it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "player/Actions.h"
+#include "render/Renderer.h"
+#include "swf/Container.h"
+#include "swf/Place.h"
+#include "swf/Shape.h"
+
+namespace player {
+
+// One drawing step of a shape: a filled area or a stroked outline, in twips.
+struct ShapeLayer {
+  bool stroke = false;
+  render::Path path;
+  render::FillRule rule = render::FillRule::EvenOdd;
+  render::Paint paint;
+  render::Stroke strokeStyle;
+};
+
+struct ShapeGeometry {
+  std::vector<ShapeLayer> layers;
+};
+
+struct MorphData {
+  swf::MorphShape shape;
+};
+
+struct Font {
+  std::vector<render::Path> glyphs;  // glyph outlines in EM units
+  std::vector<uint16_t> codes;       // character code of each glyph
+  std::vector<int16_t> advances;     // empty without layout
+  double emSize = 1024;              // 1024 units; 20480 for DefineFont3
+  int ascent = 0, descent = 0, leading = 0;
+  bool hasLayout = false;
+};
+
+struct TextRun {
+  std::shared_ptr<const Font> font;
+  render::Rgba color;
+  double x = 0, y = 0;  // baseline origin of the first glyph, twips in text space
+  double height = 0;    // twips
+  std::vector<std::pair<uint32_t, double>> glyphs;  // glyph index, x of its origin
+};
+
+struct StaticText {
+  render::Matrix matrix;
+  std::vector<TextRun> runs;
+};
+
+struct EditTextData {
+  swf::Rect bounds;
+  bool border = false;
+  bool hasBackground = false;
+  render::Rgba textColor;
+  std::vector<TextRun> runs;  // laid out at load from the initial text
+};
+
+// One display-list change, in tag order: a removal of the depth, or a placement.
+struct FrameCommand {
+  bool remove = false;
+  swf::PlaceObject place;  // a removal uses only place.depth
+};
+
+struct Frame {
+  std::vector<FrameCommand> commands;
+  std::vector<TimelineAction> actions;
+};
+
+struct Timeline {
+  std::vector<Frame> frames;          // at least one
+  std::map<std::string, int> labels;  // lower-cased label -> 0-based frame
+  int totalFrames = 1;
+};
+
+struct Character {
+  enum class Kind : uint8_t { Shape, Morph, Bitmap, Text, EditText, Sprite };
+  Kind kind = Kind::Shape;
+  std::shared_ptr<const ShapeGeometry> shape;
+  std::shared_ptr<const MorphData> morph;
+  std::shared_ptr<const StaticText> text;
+  std::shared_ptr<const EditTextData> editText;
+  std::shared_ptr<const Timeline> timeline;
+  std::shared_ptr<const render::Image> bitmap;
+};
+
+class Movie {
+ public:
+  swf::Header header;
+  render::Rgba background{255, 255, 255, 255};
+  Timeline main;
+  std::unordered_map<uint16_t, Character> characters;
+  std::unordered_map<uint16_t, std::shared_ptr<const Font>> fonts;
+
+  const Character* Find(uint16_t id) const {
+    auto it = characters.find(id);
+    return it == characters.end() ? nullptr : &it->second;
+  }
+};
+
+}  // namespace player

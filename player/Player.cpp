@@ -1,0 +1,395 @@
+#include "player/Player.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "player/Movie.h"
+#include "player/ShapeBuilder.h"
+
+namespace player {
+
+namespace {
+
+// Limits that keep hostile movies (a sprite that places itself, clips that multiply) finite.
+constexpr int kMaxClipNesting = 32;
+constexpr int kMaxLiveClips = 20000;
+constexpr int kMaxGotoNesting = 8;
+
+render::ColorTransform ToRender(const swf::CxForm& c) {
+  return {c.mulR / 256.0f, c.mulG / 256.0f, c.mulB / 256.0f, c.mulA / 256.0f,
+          float(c.addR),   float(c.addG),   float(c.addB),   float(c.addA)};
+}
+
+render::BlendMode ToBlend(uint8_t mode) {
+  if (mode <= 1 || mode > 14) return render::BlendMode::Normal;
+  return render::BlendMode(mode - 1);
+}
+
+std::string Lower(std::string s) {
+  for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+struct Context {
+  const Movie* movie = nullptr;
+  uint64_t tick = 0;
+  int liveClips = 0;
+};
+
+struct DisplayObject {
+  uint16_t characterId = 0;
+  const Character* character = nullptr;
+  render::Matrix matrix;
+  render::ColorTransform colors;
+  uint16_t ratio = 0;
+  uint16_t clipDepth = 0;
+  render::BlendMode blend = render::BlendMode::Normal;
+  bool visible = true;
+  std::unique_ptr<Clip> clip;  // sprite instances
+  // Morph shapes are built for the ratio last drawn.
+  mutable int morphRatio = -1;
+  mutable std::shared_ptr<const ShapeGeometry> morphGeometry;
+};
+
+struct Clip {
+  Clip(Context& context, const Timeline& timeline, int nesting)
+      : ctx(context), timeline(timeline), nesting(nesting), bornTick(context.tick) {
+    ++ctx.liveClips;
+  }
+  ~Clip() { --ctx.liveClips; }
+
+  Context& ctx;
+  const Timeline& timeline;
+  int nesting;
+  uint64_t bornTick;
+  int frame = 0;  // 0-based
+  bool playing = true;
+  int gotoNesting = 0;
+  std::map<uint16_t, DisplayObject> list;
+
+  int Total() const { return std::max(1, timeline.totalFrames); }
+
+  // Shows frame 0 of a new instance and runs its actions.
+  void Start() {
+    ApplyFrame(0);
+    frame = 0;
+    RunActions();
+  }
+
+  void ApplyFrame(int f) {
+    if (f < 0 || size_t(f) >= timeline.frames.size()) return;
+    for (const auto& c : timeline.frames[size_t(f)].commands) {
+      if (c.remove) {
+        list.erase(c.place.depth);
+      } else {
+        Place(c.place);
+      }
+    }
+  }
+
+  void SetCharacter(DisplayObject& obj, uint16_t id) {
+    obj.characterId = id;
+    obj.character = ctx.movie->Find(id);
+    obj.clip.reset();
+    obj.morphRatio = -1;
+    obj.morphGeometry.reset();
+    if (obj.character != nullptr && obj.character->kind == Character::Kind::Sprite && obj.character->timeline &&
+        nesting < kMaxClipNesting && ctx.liveClips < kMaxLiveClips) {
+      obj.clip = std::make_unique<Clip>(ctx, *obj.character->timeline, nesting + 1);
+      obj.clip->Start();
+    }
+  }
+
+  void Place(const swf::PlaceObject& p) {
+    auto it = list.find(p.depth);
+    DisplayObject* obj;
+    if (p.hasCharacter && (!p.move || it == list.end())) {
+      // A new object: what was at the depth goes.
+      DisplayObject fresh;
+      obj = &(list[p.depth] = std::move(fresh));
+      SetCharacter(*obj, p.characterId);
+    } else if (it == list.end()) {
+      return;  // nothing to modify
+    } else {
+      obj = &it->second;
+      if (p.hasCharacter && p.characterId != obj->characterId) SetCharacter(*obj, p.characterId);
+    }
+    if (p.hasMatrix) obj->matrix = ToRenderMatrix(p.matrix);
+    if (p.hasCxForm) obj->colors = ToRender(p.cxForm);
+    if (p.hasRatio) obj->ratio = p.ratio;
+    if (p.hasClipDepth) obj->clipDepth = p.clipDepth;
+    if (p.hasBlendMode) obj->blend = ToBlend(p.blendMode);
+    if (p.hasVisible) obj->visible = p.visible;
+  }
+
+  static render::Matrix ToRenderMatrix(const swf::Matrix& m) { return player::ToRender(m); }
+
+  void RunActions() {
+    if (gotoNesting >= kMaxGotoNesting) return;
+    const Frame& f = timeline.frames[size_t(frame)];
+    for (const auto& a : f.actions) {
+      switch (a.kind) {
+        case TimelineAction::Kind::Stop: playing = false; break;
+        case TimelineAction::Kind::Play: playing = true; break;
+        case TimelineAction::Kind::NextFrame:
+          playing = false;
+          Goto(frame + 1);
+          break;
+        case TimelineAction::Kind::PrevFrame:
+          playing = false;
+          Goto(frame - 1);
+          break;
+        case TimelineAction::Kind::GotoFrame:
+          playing = a.play;
+          Goto(a.frame);
+          break;
+        case TimelineAction::Kind::GotoLabel: {
+          auto it = timeline.labels.find(Lower(a.label));
+          if (it == timeline.labels.end()) break;
+          playing = a.play;
+          Goto(it->second);
+          break;
+        }
+      }
+    }
+  }
+
+  // Shows frame `target` (0-based, clamped) and runs its actions. Going back rebuilds the list
+  // from frame 0; sprites that stay at their depth with the same character keep their state.
+  void Goto(int target) {
+    target = std::clamp(target, 0, Total() - 1);
+    if (target == frame) return;
+    if (target > frame) {
+      for (int f = frame + 1; f <= target; ++f) ApplyFrame(f);
+    } else {
+      std::map<uint16_t, DisplayObject> old = std::move(list);
+      list.clear();
+      for (int f = 0; f <= target; ++f) ApplyFrame(f);
+      for (auto& [depth, obj] : list) {
+        auto it = old.find(depth);
+        if (it != old.end() && it->second.characterId == obj.characterId && it->second.clip) {
+          obj.clip = std::move(it->second.clip);
+        }
+      }
+    }
+    frame = target;
+    ++gotoNesting;
+    RunActions();
+    --gotoNesting;
+  }
+
+  // One tick of this timeline; `loop` says whether the end goes back to frame 0.
+  void Step(bool loop) {
+    if (!playing) return;
+    if (frame + 1 < Total()) {
+      ApplyFrame(frame + 1);
+      ++frame;
+      RunActions();
+    } else if (!loop) {
+      playing = false;
+    } else if (Total() > 1) {
+      Goto(0);
+    }
+  }
+
+  // Steps every sprite that existed before this tick, depth by depth, then their children.
+  void StepChildren() {
+    for (auto& entry : list) {
+      Clip* child = entry.second.clip.get();
+      if (child == nullptr || child->bornTick == ctx.tick) continue;
+      child->Step(true);
+      child->StepChildren();
+    }
+  }
+};
+
+namespace {
+
+struct DrawState {
+  render::Renderer& r;
+  bool mask;  // drawing a mask's shape: no nested masks or layers, colours do not matter
+};
+
+void DrawClip(const Clip& clip, DrawState& s, const render::Matrix& m, const render::ColorTransform& cx);
+
+void DrawGeometry(const ShapeGeometry& g, DrawState& s, const render::Matrix& m, const render::ColorTransform& cx) {
+  for (const auto& layer : g.layers) {
+    if (layer.stroke) {
+      s.r.StrokePath(layer.path, layer.strokeStyle, layer.paint, m, cx);
+    } else {
+      s.r.Fill(layer.path, layer.rule, layer.paint, m, cx);
+    }
+  }
+}
+
+void DrawRuns(const std::vector<TextRun>& runs, DrawState& s, const render::Matrix& m, const render::ColorTransform& cx) {
+  render::Paint paint;
+  for (const auto& run : runs) {
+    if (!run.font) continue;
+    paint.color = run.color;
+    double scale = run.height / run.font->emSize;
+    for (const auto& [glyph, x] : run.glyphs) {
+      if (glyph >= run.font->glyphs.size() || run.font->glyphs[glyph].Empty()) continue;
+      render::Matrix gm = m * render::Matrix::Translate(x, run.y) * render::Matrix::Scale(scale, scale);
+      s.r.Fill(run.font->glyphs[glyph], render::FillRule::NonZero, paint, gm, cx);
+    }
+  }
+}
+
+void DrawObject(const DisplayObject& obj, DrawState& s, const render::Matrix& m, const render::ColorTransform& cx) {
+  const Character* c = obj.character;
+  if (c == nullptr) return;
+  switch (c->kind) {
+    case Character::Kind::Shape:
+      if (c->shape) DrawGeometry(*c->shape, s, m, cx);
+      break;
+    case Character::Kind::Morph:
+      if (!c->morph) break;
+      if (obj.morphRatio != obj.ratio || !obj.morphGeometry) {
+        obj.morphGeometry = std::make_shared<ShapeGeometry>(BuildMorph(c->morph->shape, obj.ratio / 65535.0, nullptr));
+        obj.morphRatio = obj.ratio;
+      }
+      DrawGeometry(*obj.morphGeometry, s, m, cx);
+      break;
+    case Character::Kind::Bitmap: {
+      if (!c->bitmap) break;
+      render::Path rect;
+      double w = c->bitmap->width * 20.0, h = c->bitmap->height * 20.0;
+      rect.MoveTo(0, 0);
+      rect.LineTo(w, 0);
+      rect.LineTo(w, h);
+      rect.LineTo(0, h);
+      rect.Close();
+      render::Paint paint;
+      paint.kind = render::Paint::Kind::Bitmap;
+      paint.bitmap = c->bitmap;
+      paint.bitmapMatrix = render::Matrix::Scale(20, 20);
+      paint.repeat = false;
+      s.r.Fill(rect, render::FillRule::NonZero, paint, m, cx);
+      break;
+    }
+    case Character::Kind::Text:
+      if (c->text) DrawRuns(c->text->runs, s, m * c->text->matrix, cx);
+      break;
+    case Character::Kind::EditText: {
+      if (!c->editText) break;
+      const EditTextData& e = *c->editText;
+      if (e.border || e.hasBackground) {
+        render::Path rect;
+        rect.MoveTo(e.bounds.xMin, e.bounds.yMin);
+        rect.LineTo(e.bounds.xMax, e.bounds.yMin);
+        rect.LineTo(e.bounds.xMax, e.bounds.yMax);
+        rect.LineTo(e.bounds.xMin, e.bounds.yMax);
+        rect.Close();
+        render::Paint paint;
+        paint.color = {255, 255, 255, 255};
+        if (e.hasBackground) s.r.Fill(rect, render::FillRule::NonZero, paint, m, cx);
+        if (e.border && !s.mask) {
+          render::Stroke stroke;
+          stroke.width = 1;
+          stroke.scaleStroke = false;
+          stroke.join = render::LineJoin::Miter;
+          stroke.startCap = stroke.endCap = render::LineCap::Square;
+          paint.color = {0, 0, 0, 255};
+          s.r.StrokePath(rect, stroke, paint, m, cx);
+        }
+      }
+      DrawRuns(e.runs, s, m, cx);
+      break;
+    }
+    case Character::Kind::Sprite:
+      if (obj.clip) DrawClip(*obj.clip, s, m, cx);
+      break;
+  }
+}
+
+void DrawClip(const Clip& clip, DrawState& s, const render::Matrix& m, const render::ColorTransform& cx) {
+  std::vector<uint16_t> masks;  // clip depths of the masks in force, innermost last
+  for (const auto& [depth, obj] : clip.list) {
+    while (!masks.empty() && depth > masks.back()) {
+      s.r.PopMask();
+      masks.pop_back();
+    }
+    if (!obj.visible) continue;
+    render::Matrix om = m * obj.matrix;
+    render::ColorTransform ocx = cx * obj.colors;
+    if (obj.clipDepth > 0) {
+      if (s.mask) continue;
+      s.r.BeginMask();
+      s.mask = true;
+      DrawObject(obj, s, om, ocx);
+      s.mask = false;
+      s.r.EndMask();
+      // A nested mask ends no later than the one around it.
+      masks.push_back(masks.empty() ? obj.clipDepth : std::min(obj.clipDepth, masks.back()));
+      continue;
+    }
+    bool layer = !s.mask && obj.blend != render::BlendMode::Normal;
+    if (layer) s.r.PushLayer(obj.blend);
+    DrawObject(obj, s, om, ocx);
+    if (layer) s.r.PopLayer();
+  }
+  for (size_t i = 0; i < masks.size(); ++i) s.r.PopMask();
+}
+
+}  // namespace
+
+Player::Player(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
+  ctx_ = std::make_unique<Context>();
+  ctx_->movie = movie_.get();
+  root_ = std::make_unique<Clip>(*ctx_, movie_->main, 0);
+  root_->Start();
+}
+
+Player::~Player() {
+  root_.reset();
+}
+
+int Player::StageWidth() const {
+  const swf::Rect& r = movie_->header.frameSize;
+  return std::max(1, int((int64_t(r.xMax) - r.xMin) / 20));
+}
+
+int Player::StageHeight() const {
+  const swf::Rect& r = movie_->header.frameSize;
+  return std::max(1, int((int64_t(r.yMax) - r.yMin) / 20));
+}
+
+double Player::FrameRate() const {
+  double rate = movie_->header.frameRate;
+  if (!(rate > 0)) return 12;  // Flash's own default
+  return std::clamp(rate, 1.0, 120.0);
+}
+
+render::Rgba Player::BackgroundColor() const { return movie_->background; }
+int Player::TotalFrames() const { return root_->Total(); }
+int Player::CurrentFrame() const { return root_->frame + 1; }
+
+void Player::GotoFrame(int frame) {
+  ++ctx_->tick;
+  root_->Goto(frame - 1);
+}
+
+void Player::Play() { root_->playing = true; }
+void Player::Stop() { root_->playing = false; }
+bool Player::IsPlaying() const { return root_->playing; }
+void Player::SetLoop(bool loop) { loop_ = loop; }
+bool Player::Loop() const { return loop_; }
+
+void Player::Advance() {
+  ++ctx_->tick;
+  root_->Step(loop_);
+  root_->StepChildren();
+}
+
+void Player::Render(render::Renderer& renderer, const render::Matrix& stageToDevice) const {
+  const swf::Rect& r = movie_->header.frameSize;
+  render::Matrix m = stageToDevice * render::Matrix::Scale(1 / 20.0, 1 / 20.0) * render::Matrix::Translate(-r.xMin, -r.yMin);
+  DrawState s{renderer, false};
+  DrawClip(*root_, s, m, render::ColorTransform());
+}
+
+}  // namespace player

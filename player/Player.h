@@ -1,0 +1,61 @@
+// Plays a loaded SWF movie: the main timeline, sprites, frame actions, and drawing through the
+// render::Renderer interface. Platform-free; a null renderer serves tests.
+//
+// Frame numbers are 1-based everywhere: the first frame is 1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "render/Renderer.h"
+
+namespace player {
+
+class Movie;  // a loaded movie: header, dictionary, timelines
+struct Clip;     // a timeline being played (the main one, or a sprite instance)
+struct Context;  // what the clips of one player share
+
+// Loads whatever can be parsed. Never throws on bad data, never crashes or hangs on any byte string;
+// returns null only when nothing usable was found (not SWF, ZWS/LZMA, unreadable header). Tags that
+// cannot be parsed, and what needs a script engine, video or sound, are skipped.
+std::shared_ptr<const Movie> LoadMovie(const uint8_t* data, size_t size);
+
+class Player {
+ public:
+  // `movie` must not be null. The new player shows frame 1 with its actions run, playing and looping.
+  explicit Player(std::shared_ptr<const Movie> movie);
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  int StageWidth() const;            // whole pixels: the stage rectangle rounded down (at least 1)
+  int StageHeight() const;
+  double FrameRate() const;          // frames per second (a sane minimum for 0)
+  render::Rgba BackgroundColor() const;  // SetBackgroundColor, or white when the movie sets none
+  // The declared frame count, or the frames actually present when the file holds fewer (at least 1).
+  int TotalFrames() const;
+  int CurrentFrame() const;          // 1-based: the first frame is 1
+  // 1-based, clamped; that frame is shown and its actions run (they may stop or start playback;
+  // otherwise the play state is left as it was).
+  void GotoFrame(int frame);
+  void Play();
+  void Stop();
+  bool IsPlaying() const;
+  void SetLoop(bool loop);           // off: the main timeline stops at its last frame
+  bool Loop() const;
+  // One tick: the main timeline (when playing) and sprites step, frame actions run. At the last
+  // frame the main timeline goes back to frame 1 when looping, else it stops there.
+  void Advance();
+  // Draws the display list back to front; the background is not drawn (the caller clears to
+  // BackgroundColor()). stageToDevice maps stage pixels (not twips) to device pixels.
+  void Render(render::Renderer& renderer, const render::Matrix& stageToDevice) const;
+
+ private:
+  std::shared_ptr<const Movie> movie_;
+  std::unique_ptr<Context> ctx_;
+  std::unique_ptr<Clip> root_;
+  bool loop_ = true;
+};
+
+}  // namespace player

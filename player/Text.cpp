@@ -1,0 +1,263 @@
+#include "player/Text.h"
+
+#include <cctype>
+
+#include "player/ShapeBuilder.h"
+#include "swf/Shape.h"
+
+namespace player {
+namespace {
+
+render::Path ReadGlyphAt(swf::Reader& table, size_t from, size_t to) {
+  if (from >= to || to > table.Size()) return {};
+  swf::Reader g(table.Current() - table.Position() + from, to - from);
+  std::vector<swf::ShapeRecord> records;
+  try {
+    unsigned fillBits = g.UB(4);
+    unsigned lineBits = g.UB(4);
+    swf::ReadShapeRecords(g, 1, fillBits, lineBits, nullptr, records);
+  } catch (const swf::ParseError&) {
+  }
+  return BuildGlyph(records);
+}
+
+// Replaces HTML markup by the plain text it shows; paragraph and line breaks become newlines.
+std::string PlainText(const std::string& html) {
+  std::string out;
+  for (size_t i = 0; i < html.size(); ++i) {
+    char c = html[i];
+    if (c == '<') {
+      size_t end = html.find('>', i);
+      if (end == std::string::npos) break;
+      std::string tag = html.substr(i + 1, end - i - 1);
+      for (auto& ch : tag) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+      if (tag == "br" || tag == "br/" || tag == "/p") out += '\n';
+      i = end;
+    } else if (c == '&') {
+      static const std::pair<const char*, char> kEntities[] = {
+          {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&nbsp;", ' '}};
+      bool done = false;
+      for (const auto& e : kEntities) {
+        size_t n = std::char_traits<char>::length(e.first);
+        if (html.compare(i, n, e.first) == 0) {
+          out += e.second;
+          i += n - 1;
+          done = true;
+          break;
+        }
+      }
+      if (!done) out += c;
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<Font> ReadFont(swf::Reader& r, int version) {
+  auto font = std::make_shared<Font>();
+  try {
+    if (version == 1) {
+      swf::Reader table = r.Rest();
+      size_t first = table.U16();
+      size_t count = first / 2;
+      std::vector<size_t> offsets{first};
+      for (size_t i = 1; i < count && table.Remaining() >= 2; ++i) offsets.push_back(table.U16());
+      for (size_t i = 0; i < offsets.size(); ++i) {
+        size_t to = i + 1 < offsets.size() ? offsets[i + 1] : table.Size();
+        font->glyphs.push_back(ReadGlyphAt(table, offsets[i], to));
+        font->codes.push_back(uint16_t(i));
+      }
+      return font;
+    }
+    uint8_t flags = r.U8();
+    bool hasLayout = flags & 0x80;
+    bool wideOffsets = flags & 0x08;
+    bool wideCodes = flags & 0x04;
+    r.U8();  // language
+    r.Skip(r.U8());
+    size_t count = r.U16();
+    if (version == 3) font->emSize = 20480;
+    swf::Reader table = r.Rest();
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < count; ++i) offsets.push_back(wideOffsets ? table.U32() : table.U16());
+    size_t codeOffset = count == 0 ? table.Position() : (wideOffsets ? table.U32() : table.U16());
+    for (size_t i = 0; i < count; ++i) {
+      size_t to = i + 1 < count ? offsets[i + 1] : codeOffset;
+      font->glyphs.push_back(ReadGlyphAt(table, offsets[i], to));
+    }
+    if (codeOffset > table.Size()) return font;
+    table.Skip(codeOffset - std::min(codeOffset, table.Position()));
+    for (size_t i = 0; i < count; ++i) font->codes.push_back(wideCodes ? table.U16() : table.U8());
+    if (hasLayout) {
+      font->ascent = table.U16();
+      font->descent = table.U16();
+      font->leading = table.S16();
+      for (size_t i = 0; i < count; ++i) font->advances.push_back(table.S16());
+      font->hasLayout = true;
+    }
+  } catch (const swf::ParseError&) {
+  }
+  font->codes.resize(font->glyphs.size(), 0);
+  return font;
+}
+
+StaticText ReadStaticText(swf::Reader& r, int version, const FontTable& fonts) {
+  StaticText text;
+  swf::ReadRect(r);
+  text.matrix = ToRender(swf::ReadMatrix(r));
+  unsigned glyphBits = r.U8();
+  unsigned advanceBits = r.U8();
+  std::shared_ptr<const Font> font;
+  render::Rgba color;
+  double x = 0, y = 0, height = 0;
+  try {
+    for (;;) {
+      uint8_t flags = r.U8();
+      if (flags == 0) break;
+      if (flags & 0x08) {
+        auto it = fonts.find(r.U16());
+        font = it == fonts.end() ? nullptr : it->second;
+      }
+      if (flags & 0x04) color = ToRender(version >= 2 ? swf::ReadRgba(r) : swf::ReadRgb(r));
+      if (flags & 0x01) x = r.S16();
+      if (flags & 0x02) y = r.S16();
+      if (flags & 0x08) height = r.U16();
+      unsigned count = r.U8();
+      TextRun run;
+      run.font = font;
+      run.color = color;
+      run.x = x;
+      run.y = y;
+      run.height = height;
+      for (unsigned i = 0; i < count; ++i) {
+        uint32_t glyph = r.UB(glyphBits);
+        int32_t advance = r.SB(advanceBits);
+        run.glyphs.push_back({glyph, x});
+        x += advance;
+      }
+      r.Align();
+      if (run.font) text.runs.push_back(std::move(run));
+    }
+  } catch (const swf::ParseError&) {
+  }
+  return text;
+}
+
+EditTextData ReadEditText(swf::Reader& r, const FontTable& fonts) {
+  EditTextData e;
+  e.bounds = swf::ReadRect(r);
+  uint8_t f1 = r.U8(), f2 = r.U8();
+  bool hasText = f1 & 0x80, wordWrap = f1 & 0x40, hasColor = f1 & 0x04, hasMaxLength = f1 & 0x02,
+       hasFont = f1 & 0x01;
+  bool hasFontClass = f2 & 0x80, hasLayout = f2 & 0x20, border = f2 & 0x08, html = f2 & 0x02;
+  e.border = border;
+  e.hasBackground = border;
+  std::shared_ptr<const Font> font;
+  double height = 240;
+  int align = 0;
+  double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;
+  std::string text;
+  try {
+    if (hasFont) {
+      auto it = fonts.find(r.U16());
+      if (it != fonts.end()) font = it->second;
+    }
+    if (hasFontClass) r.String();
+    if (hasFont || hasFontClass) height = r.U16();
+    e.textColor = {0, 0, 0, 255};
+    if (hasColor) e.textColor = ToRender(swf::ReadRgba(r));
+    if (hasMaxLength) r.U16();
+    if (hasLayout) {
+      align = r.U8();
+      leftMargin = r.U16();
+      rightMargin = r.U16();
+      indent = r.U16();
+      leading = r.S16();
+    }
+    r.String();  // variable name
+    if (hasText) text = r.String();
+  } catch (const swf::ParseError&) {
+  }
+  if (html) text = PlainText(text);
+  if (!font || font->glyphs.empty() || text.empty()) return e;
+
+  std::unordered_map<uint16_t, uint32_t> glyphOf;
+  for (size_t i = 0; i < font->codes.size(); ++i) glyphOf.emplace(font->codes[i], uint32_t(i));
+  double scale = height / font->emSize;
+  auto advanceOf = [&](uint32_t g) {
+    if (font->hasLayout && g < font->advances.size()) return font->advances[g] * scale;
+    return height * 0.6;
+  };
+  // Flash keeps a 2-pixel gutter inside the field.
+  const double gutter = 40;
+  double left = e.bounds.xMin + gutter + leftMargin;
+  double right = e.bounds.xMax - gutter - rightMargin;
+  double ascent = font->hasLayout ? font->ascent * scale : height * 0.8;
+  double descent = font->hasLayout ? font->descent * scale : height * 0.2;
+  double lineHeight = ascent + descent + leading;
+  double baseline = e.bounds.yMin + gutter + ascent;
+
+  std::vector<std::string> lines;
+  std::string current;
+  for (char c : text) {
+    if (c == '\r' || c == '\n') {
+      lines.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  lines.push_back(current);
+  for (size_t li = 0; li < lines.size() && li < 1000; ++li) {
+    const std::string& line = lines[li];
+    // Break into rows: at spaces when word wrap is on and the row is too wide.
+    size_t start = 0;
+    bool firstRow = true;
+    while (start <= line.size()) {
+      double x = left + (firstRow ? indent : 0);
+      size_t end = line.size();
+      if (wordWrap) {
+        double w = x;
+        size_t lastSpace = std::string::npos;
+        for (size_t i = start; i < line.size(); ++i) {
+          auto it = glyphOf.find(static_cast<unsigned char>(line[i]));
+          w += it == glyphOf.end() ? height * 0.3 : advanceOf(it->second);
+          if (line[i] == ' ') lastSpace = i;
+          if (w > right && i > start) {
+            end = lastSpace != std::string::npos && lastSpace > start ? lastSpace : i;
+            break;
+          }
+        }
+      }
+      TextRun run;
+      run.font = font;
+      run.color = e.textColor;
+      run.height = height;
+      run.y = baseline;
+      double width = 0;
+      for (size_t i = start; i < end; ++i) {
+        auto it = glyphOf.find(static_cast<unsigned char>(line[i]));
+        double adv = it == glyphOf.end() ? height * 0.3 : advanceOf(it->second);
+        if (it != glyphOf.end()) run.glyphs.push_back({it->second, width});
+        width += adv;
+      }
+      double offset = x;
+      if (align == 1) offset = right - width;
+      if (align == 2) offset = x + (right - x - width) / 2;
+      for (auto& g : run.glyphs) g.second += offset;
+      run.x = offset;
+      if (!run.glyphs.empty()) e.runs.push_back(std::move(run));
+      baseline += lineHeight;
+      firstRow = false;
+      if (end >= line.size()) break;
+      start = line[end] == ' ' ? end + 1 : end;
+    }
+  }
+  return e;
+}
+
+}  // namespace player

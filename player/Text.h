@@ -1,0 +1,24 @@
+// Fonts with embedded glyphs, static text and, as far as it is cheap, edit text fields.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "player/Movie.h"
+#include "swf/Reader.h"
+
+namespace player {
+
+using FontTable = std::unordered_map<uint16_t, std::shared_ptr<const Font>>;
+
+// DefineFont (version 1), DefineFont2 (2), DefineFont3 (3), after the font id. Glyphs cut short
+// keep what was read.
+std::shared_ptr<Font> ReadFont(swf::Reader& r, int version);
+// DefineText (version 1) or DefineText2 (2), after the character id.
+StaticText ReadStaticText(swf::Reader& r, int version, const FontTable& fonts);
+// DefineEditText after the character id: border, background and the initial text drawn with the
+// font's embedded glyphs (HTML tags dropped), left-aligned, with word wrap when asked.
+EditTextData ReadEditText(swf::Reader& r, const FontTable& fonts);
+
+}  // namespace player

@@ -1,0 +1,280 @@
+// The player's timeline behaviour on movies written by the test writer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "player/Player.h"
+#include "player/tests/RecordingRenderer.h"
+#include "swf/testing/SwfWriter.h"
+
+namespace {
+
+using swf::testing::TagStream;
+
+constexpr swf::testing::Rgb kRed{255, 0, 0};
+constexpr swf::testing::Rgb kBlue{0, 0, 255};
+
+std::shared_ptr<const player::Movie> Load(const std::vector<uint8_t>& bytes) {
+  return player::LoadMovie(bytes.data(), bytes.size());
+}
+
+// Five frames; a red square moves right by 10 pixels a frame.
+std::vector<uint8_t> MovingSquare(bool compress = false) {
+  TagStream t;
+  t.BackgroundColor({0x33, 0x66, 0x99});
+  t.RectShape(1, 10, 10, kRed);
+  t.Place(1, 1, 0, 0);
+  t.ShowFrame();
+  for (int i = 1; i < 5; ++i) {
+    t.Move(1, i * 10, 0);
+    t.ShowFrame();
+  }
+  return swf::testing::Movie(t, 200, 100, 24, compress);
+}
+
+// Left edge of the first fill drawn, in stage pixels.
+double SquareX(const player::Player& p) {
+  player::testing::RecordingRenderer r;
+  p.Render(r, render::Matrix());
+  auto fills = r.Fills();
+  return fills.empty() ? -1 : fills[0].minX;
+}
+
+TEST(Player, ReadsTheHeader) {
+  for (bool compress : {false, true}) {
+    auto movie = Load(MovingSquare(compress));
+    ASSERT_TRUE(movie) << compress;
+    player::Player p(movie);
+    EXPECT_EQ(p.StageWidth(), 200);
+    EXPECT_EQ(p.StageHeight(), 100);
+    EXPECT_DOUBLE_EQ(p.FrameRate(), 24);
+    EXPECT_EQ(p.BackgroundColor(), (render::Rgba{0x33, 0x66, 0x99, 255}));
+    EXPECT_EQ(p.TotalFrames(), 5);
+    EXPECT_EQ(p.CurrentFrame(), 1);
+    EXPECT_TRUE(p.IsPlaying());
+    EXPECT_DOUBLE_EQ(SquareX(p), 0);
+  }
+}
+
+TEST(Player, PlayStopAndGotoFrame) {
+  player::Player p(Load(MovingSquare()));
+  p.Advance();
+  p.Advance();
+  EXPECT_EQ(p.CurrentFrame(), 3);
+  EXPECT_DOUBLE_EQ(SquareX(p), 20);
+  p.Stop();
+  p.Advance();
+  EXPECT_EQ(p.CurrentFrame(), 3);
+  EXPECT_FALSE(p.IsPlaying());
+  p.GotoFrame(5);
+  EXPECT_EQ(p.CurrentFrame(), 5);
+  EXPECT_DOUBLE_EQ(SquareX(p), 40);
+  p.GotoFrame(1);
+  EXPECT_EQ(p.CurrentFrame(), 1);
+  EXPECT_DOUBLE_EQ(SquareX(p), 0);
+  // Clamped at both ends.
+  p.GotoFrame(99);
+  EXPECT_EQ(p.CurrentFrame(), 5);
+  p.GotoFrame(-3);
+  EXPECT_EQ(p.CurrentFrame(), 1);
+  p.Play();
+  p.Advance();
+  EXPECT_EQ(p.CurrentFrame(), 2);
+  EXPECT_DOUBLE_EQ(SquareX(p), 10);
+}
+
+TEST(Player, LoopOnWrapsAndLoopOffStopsAtTheEnd) {
+  struct Case {
+    bool loop;
+    int frameAfterSixTicks;
+    bool playing;
+  };
+  for (const Case& c : {Case{true, 2, true}, Case{false, 5, false}}) {
+    player::Player p(Load(MovingSquare()));
+    p.SetLoop(c.loop);
+    for (int i = 0; i < 6; ++i) p.Advance();
+    EXPECT_EQ(p.CurrentFrame(), c.frameAfterSixTicks) << c.loop;
+    EXPECT_EQ(p.IsPlaying(), c.playing) << c.loop;
+  }
+}
+
+TEST(Player, GoingBackRebuildsTheDisplayList) {
+  TagStream t;
+  t.RectShape(1, 10, 10, kRed);
+  t.RectShape(2, 10, 10, kBlue);
+  t.Place(1, 1);
+  t.ShowFrame();
+  t.Remove(1);
+  t.Place(2, 2, 50, 0);
+  t.ShowFrame();
+  player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
+  p.Advance();
+  player::testing::RecordingRenderer r2;
+  p.Render(r2, render::Matrix());
+  ASSERT_EQ(r2.Fills().size(), 1u);
+  EXPECT_EQ(r2.Fills()[0].color, (render::Rgba{0, 0, 255, 255}));
+  p.GotoFrame(1);
+  player::testing::RecordingRenderer r1;
+  p.Render(r1, render::Matrix());
+  ASSERT_EQ(r1.Fills().size(), 1u);
+  EXPECT_EQ(r1.Fills()[0].color, (render::Rgba{255, 0, 0, 255}));
+}
+
+// Frame actions, each case a movie of 6 frames with one action block placed in one frame.
+TEST(Player, FrameActions) {
+  struct Case {
+    const char* name;
+    int actionFrame;  // 1-based frame holding the actions
+    std::vector<uint8_t> code;
+    int ticks;
+    int expectedFrame;
+    bool expectedPlaying;
+  };
+  const Case cases[] = {
+      {"stop", 3, TagStream::StopCode(), 5, 3, false},
+      {"stop in frame 1 runs at start", 1, TagStream::StopCode(), 3, 1, false},
+      {"gotoAndStop", 2, TagStream::GotoCode(4, false), 1, 5, false},
+      {"gotoAndPlay", 2, TagStream::GotoCode(3, true), 2, 5, true},
+      {"gotoAndStop label", 2, TagStream::GotoLabelCode("End", false), 1, 6, false},
+      {"gotoAndPlay label case-insensitive", 3, TagStream::GotoLabelCode("middle", true), 3, 5, true},
+      {"unknown label is ignored", 2, TagStream::GotoLabelCode("nowhere", true), 2, 3, true},
+      {"stack gotoAndStop", 2, TagStream::Goto2Code(6, false), 1, 6, false},
+      {"stack gotoAndPlay", 3, TagStream::Goto2Code(2, true), 2, 2, true},
+      {"nextFrame", 2, {0x04}, 1, 3, false},
+      {"prevFrame", 3, {0x05}, 2, 2, false},
+      {"unknown actions skipped", 2, {0x0A, 0x0B, 0x07}, 3, 2, false},
+      {"conditional ends the block", 2, {0x9D, 2, 0, 0, 0, 0x07}, 2, 3, true},
+  };
+  for (const Case& c : cases) {
+    TagStream t;
+    t.RectShape(1, 10, 10, kRed);
+    t.Place(1, 1);
+    for (int f = 1; f <= 6; ++f) {
+      if (f == 4) t.Label("Middle");
+      if (f == 6) t.Label("End");
+      if (f == c.actionFrame) t.Actions(c.code);
+      t.ShowFrame();
+    }
+    player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
+    for (int i = 0; i < c.ticks; ++i) p.Advance();
+    EXPECT_EQ(p.CurrentFrame(), c.expectedFrame) << c.name;
+    EXPECT_EQ(p.IsPlaying(), c.expectedPlaying) << c.name;
+  }
+}
+
+TEST(Player, ActionsThatJumpInACircleEnd) {
+  TagStream t;
+  t.Actions(TagStream::GotoCode(1, false));
+  t.ShowFrame();
+  t.Actions(TagStream::GotoCode(0, false));
+  t.ShowFrame();
+  player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
+  p.Advance();
+  EXPECT_GE(p.CurrentFrame(), 1);
+  EXPECT_LE(p.CurrentFrame(), 2);
+}
+
+TEST(Player, SpritePlaysItsOwnTimelineWhileTheMainOneStands) {
+  TagStream sprite;
+  sprite.Place(1, 1, 0, 0);
+  sprite.ShowFrame();
+  sprite.Move(1, 30, 0);
+  sprite.ShowFrame();
+  sprite.Move(1, 60, 0);
+  sprite.ShowFrame();
+  TagStream t;
+  t.RectShape(1, 10, 10, kRed);
+  t.Sprite(2, sprite);
+  t.Place(1, 2, 5, 5);
+  t.Actions(TagStream::StopCode());
+  t.ShowFrame();
+  player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
+  EXPECT_EQ(p.TotalFrames(), 1);
+  std::vector<double> xs;
+  for (int i = 0; i < 4; ++i) {
+    xs.push_back(SquareX(p));
+    p.Advance();
+  }
+  EXPECT_EQ(xs, (std::vector<double>{5, 35, 65, 5}));  // the sprite loops
+  EXPECT_EQ(p.CurrentFrame(), 1);
+}
+
+TEST(Player, ClipDepthMasksTheDepthsUpToIt) {
+  TagStream t;
+  t.RectShape(1, 10, 10, kRed);
+  t.Place(1, 1, 0, 0, 3);  // mask over depths 2..3
+  t.Place(2, 1);
+  t.Place(3, 1);
+  t.Place(4, 1);
+  t.ShowFrame();
+  player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
+  player::testing::RecordingRenderer r;
+  p.Render(r, render::Matrix());
+  std::vector<std::string> ops;
+  for (const auto& c : r.calls) ops.push_back(c.op);
+  EXPECT_EQ(ops, (std::vector<std::string>{"begin-mask", "fill", "end-mask", "fill", "fill", "pop-mask", "fill"}));
+}
+
+TEST(Player, StageToDeviceScalesStagePixels) {
+  player::Player p(Load(MovingSquare()));
+  player::testing::RecordingRenderer r;
+  p.Render(r, render::Matrix::Translate(7, 3) * render::Matrix::Scale(2, 2));
+  auto fills = r.Fills();
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_DOUBLE_EQ(fills[0].minX, 7);
+  EXPECT_DOUBLE_EQ(fills[0].maxX, 27);
+  EXPECT_DOUBLE_EQ(fills[0].minY, 3);
+  EXPECT_DOUBLE_EQ(fills[0].maxY, 23);
+}
+
+TEST(Player, FrameCountThatLiesIsCutToTheFramesPresent) {
+  TagStream t;
+  t.RectShape(1, 10, 10, kRed);
+  t.Place(1, 1);
+  t.ShowFrame();
+  t.ShowFrame();
+  EXPECT_EQ(player::Player(Load(swf::testing::Movie(t, 100, 100, 12, false, 500))).TotalFrames(), 2);
+  EXPECT_EQ(player::Player(Load(swf::testing::Movie(t, 100, 100, 12, false, 1))).TotalFrames(), 1);
+  EXPECT_EQ(player::Player(Load(swf::testing::Movie(t, 100, 100, 0, false))).FrameRate(), 12);
+}
+
+TEST(Player, BadInputLoadsWhatItCanOrNothing) {
+  std::vector<uint8_t> good = MovingSquare();
+  std::vector<uint8_t> goodPacked = MovingSquare(true);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool loads;
+  };
+  std::vector<Case> cases = {
+      {"empty", {}, false},
+      {"not SWF", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, false},
+      {"LZMA", {'Z', 'W', 'S', 13, 100, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false},
+      {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 8), false},
+      {"cut in the rectangle", std::vector<uint8_t>(good.begin(), good.begin() + 10), false},
+      {"cut after the header", std::vector<uint8_t>(good.begin(), good.begin() + 21), true},
+      {"cut mid-tag", std::vector<uint8_t>(good.begin(), good.end() - 9), true},
+      {"compressed and cut", std::vector<uint8_t>(goodPacked.begin(), goodPacked.end() - 20), true},
+  };
+  std::vector<uint8_t> lying = good;
+  lying[4] = lying[5] = lying[6] = lying[7] = 0xff;  // file length
+  cases.push_back({"file length lies", lying, true});
+  std::vector<uint8_t> damaged = goodPacked;
+  for (size_t i = 20; i < damaged.size(); i += 7) damaged[i] ^= 0x5a;
+  cases.push_back({"compressed body damaged", damaged, true});
+  for (const Case& c : cases) {
+    auto movie = Load(c.bytes);
+    EXPECT_EQ(bool(movie), c.loads) << c.name;
+    if (!movie) continue;
+    player::Player p(movie);
+    player::testing::RecordingRenderer r;
+    for (int i = 0; i < 6; ++i) {
+      p.Advance();
+      p.Render(r, render::Matrix());
+    }
+    EXPECT_GE(p.TotalFrames(), 1) << c.name;
+  }
+}
+
+}  // namespace

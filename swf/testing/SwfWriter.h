@@ -1,0 +1,234 @@
+// Writes small SWF movies for tests: solid rectangles, placements, frames, labels, frame actions
+// and sprites. Test support only; not a general SWF writer.
+#pragma once
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace swf::testing {
+
+class BitWriter {
+ public:
+  void Bits(uint32_t value, unsigned n) {
+    for (unsigned i = n; i-- > 0;) {
+      acc_ = uint8_t(acc_ << 1 | ((value >> i) & 1));
+      if (++count_ == 8) Flush();
+    }
+  }
+  void SBits(int32_t value, unsigned n) { Bits(uint32_t(value), n); }
+  void Align() {
+    if (count_ > 0) {
+      acc_ = uint8_t(acc_ << (8 - count_));
+      Flush();
+    }
+  }
+  void U8(unsigned v) { Align(); bytes.push_back(uint8_t(v)); }
+  void U16(unsigned v) { U8(v & 0xff); U8(v >> 8 & 0xff); }
+  void U32(uint32_t v) { U16(v & 0xffff); U16(v >> 16); }
+  void Str(const std::string& s) {
+    Align();
+    bytes.insert(bytes.end(), s.begin(), s.end());
+    bytes.push_back(0);
+  }
+  // Bits needed for a signed value.
+  static unsigned SBitsFor(int32_t v) {
+    unsigned n = 1;
+    while (n < 32 && (v < -(1 << (n - 1)) || v >= (1 << (n - 1)))) ++n;
+    return n;
+  }
+  void Rect(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax) {
+    unsigned n = 1;
+    for (int32_t v : {xMin, xMax, yMin, yMax}) n = std::max(n, SBitsFor(v));
+    Bits(n, 5);
+    for (int32_t v : {xMin, xMax, yMin, yMax}) SBits(v, n);
+    Align();
+  }
+  // Translation-only matrix, twips.
+  void Translate(int32_t tx, int32_t ty) {
+    Bits(0, 1);
+    Bits(0, 1);
+    unsigned n = std::max(SBitsFor(tx), SBitsFor(ty));
+    Bits(n, 5);
+    SBits(tx, n);
+    SBits(ty, n);
+    Align();
+  }
+
+  std::vector<uint8_t> bytes;
+
+ private:
+  void Flush() {
+    bytes.push_back(acc_);
+    acc_ = 0;
+    count_ = 0;
+  }
+  uint8_t acc_ = 0;
+  unsigned count_ = 0;
+};
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+// A sequence of tags: the main timeline's or a sprite's.
+class TagStream {
+ public:
+  void Tag(unsigned code, const std::vector<uint8_t>& body) {
+    if (body.size() < 0x3f) {
+      Put16(uint16_t(code << 6 | body.size()));
+    } else {
+      Put16(uint16_t(code << 6 | 0x3f));
+      Put32(uint32_t(body.size()));
+    }
+    bytes.insert(bytes.end(), body.begin(), body.end());
+  }
+  void BackgroundColor(Rgb c) { Tag(9, {c.r, c.g, c.b}); }
+  // DefineShape: a w x h pixel rectangle at the origin filled with one solid colour.
+  void RectShape(uint16_t id, int w, int h, Rgb c) {
+    BitWriter b;
+    b.U16(id);
+    b.Rect(0, w * 20, 0, h * 20);
+    b.U8(1);  // one fill style
+    b.U8(0);
+    b.U8(c.r);
+    b.U8(c.g);
+    b.U8(c.b);
+    b.U8(0);  // no line styles
+    b.Bits(1, 4);
+    b.Bits(0, 4);
+    // Style change: move to 0,0 with fill style 1.
+    b.Bits(0, 1);
+    b.Bits(0b00011, 5);  // no new styles, no line, fill1, no fill0, move
+    b.Bits(1, 5);
+    b.SBits(0, 1);
+    b.SBits(0, 1);
+    b.Bits(1, 1);  // fill style 1
+    auto line = [&b](int dx, int dy) {
+      unsigned n = std::max({BitWriter::SBitsFor(dx), BitWriter::SBitsFor(dy), 2u});
+      b.Bits(1, 1);  // edge
+      b.Bits(1, 1);  // straight
+      b.Bits(n - 2, 4);
+      b.Bits(1, 1);  // general line
+      b.SBits(dx, n);
+      b.SBits(dy, n);
+    };
+    line(w * 20, 0);
+    line(0, h * 20);
+    line(-w * 20, 0);
+    line(0, -h * 20);
+    b.Bits(0, 6);  // end of shape
+    b.Align();
+    Tag(2, b.bytes);
+  }
+  // PlaceObject2 of a new character at a depth, translated by x, y pixels.
+  void Place(uint16_t depth, uint16_t id, int x = 0, int y = 0, uint16_t clipDepth = 0) {
+    BitWriter b;
+    b.U8(0x02 | 0x04 | (clipDepth ? 0x40 : 0));
+    b.U16(depth);
+    b.U16(id);
+    b.Translate(x * 20, y * 20);
+    if (clipDepth) b.U16(clipDepth);
+    Tag(26, b.bytes);
+  }
+  void Move(uint16_t depth, int x, int y) {
+    BitWriter b;
+    b.U8(0x01 | 0x04);
+    b.U16(depth);
+    b.Translate(x * 20, y * 20);
+    Tag(26, b.bytes);
+  }
+  void Remove(uint16_t depth) {
+    BitWriter b;
+    b.U16(depth);
+    Tag(28, b.bytes);
+  }
+  void ShowFrame() {
+    Tag(1, {});
+    ++frames;
+  }
+  void Label(const std::string& name) {
+    BitWriter b;
+    b.Str(name);
+    Tag(43, b.bytes);
+  }
+  void Actions(const std::vector<uint8_t>& code) {
+    std::vector<uint8_t> body = code;
+    body.push_back(0);
+    Tag(12, body);
+  }
+  static std::vector<uint8_t> StopCode() { return {0x07}; }
+  static std::vector<uint8_t> PlayCode() { return {0x06}; }
+  // ActionGotoFrame (0-based frame index) and, to play on, ActionPlay.
+  static std::vector<uint8_t> GotoCode(unsigned frameIndex, bool play) {
+    std::vector<uint8_t> c = {0x81, 2, 0, uint8_t(frameIndex), uint8_t(frameIndex >> 8)};
+    if (play) c.push_back(0x06);
+    return c;
+  }
+  static std::vector<uint8_t> GotoLabelCode(const std::string& label, bool play) {
+    std::vector<uint8_t> c = {0x8C, uint8_t(label.size() + 1), 0};
+    c.insert(c.end(), label.begin(), label.end());
+    c.push_back(0);
+    c.push_back(play ? 0x06 : 0x07);
+    return c;
+  }
+  // gotoAndPlay / gotoAndStop with the frame number (1-based) pushed on the stack.
+  static std::vector<uint8_t> Goto2Code(int frameNumber, bool play) {
+    std::vector<uint8_t> c = {0x96, 5, 0, 7};
+    for (int i = 0; i < 4; ++i) c.push_back(uint8_t(uint32_t(frameNumber) >> (8 * i)));
+    c.insert(c.end(), {0x9F, 1, 0, uint8_t(play ? 1 : 0)});
+    return c;
+  }
+  void Sprite(uint16_t id, const TagStream& sprite) {
+    std::vector<uint8_t> body = {uint8_t(id), uint8_t(id >> 8), uint8_t(sprite.frames), uint8_t(sprite.frames >> 8)};
+    body.insert(body.end(), sprite.bytes.begin(), sprite.bytes.end());
+    body.push_back(0);  // End
+    body.push_back(0);
+    Tag(39, body);
+  }
+
+  std::vector<uint8_t> bytes;
+  int frames = 0;
+
+ private:
+  void Put16(uint16_t v) {
+    bytes.push_back(uint8_t(v));
+    bytes.push_back(uint8_t(v >> 8));
+  }
+  void Put32(uint32_t v) {
+    Put16(uint16_t(v));
+    Put16(uint16_t(v >> 16));
+  }
+};
+
+// The whole file: header (stage in pixels, frame rate, the frame count shown so far unless
+// given), the tags, End. `compress` writes CWS.
+inline std::vector<uint8_t> Movie(const TagStream& tags, int width, int height, double fps, bool compress = false,
+                                  int declaredFrames = -1, int version = 8) {
+  BitWriter h;
+  h.Rect(0, width * 20, 0, height * 20);
+  unsigned rate = unsigned(fps * 256);
+  h.U16(rate);
+  h.U16(unsigned(declaredFrames >= 0 ? declaredFrames : tags.frames));
+  std::vector<uint8_t> body = h.bytes;
+  body.insert(body.end(), tags.bytes.begin(), tags.bytes.end());
+  body.push_back(0);
+  body.push_back(0);
+  uint32_t length = uint32_t(body.size() + 8);
+  std::vector<uint8_t> out = {uint8_t(compress ? 'C' : 'F'), 'W', 'S', uint8_t(version),
+                              uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), uint8_t(length >> 24)};
+  if (!compress) {
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+  }
+  uLongf packedSize = compressBound(uLong(body.size()));
+  std::vector<uint8_t> packed(packedSize);
+  compress2(packed.data(), &packedSize, body.data(), uLong(body.size()), 9);
+  out.insert(out.end(), packed.begin(), packed.begin() + long(packedSize));
+  return out;
+}
+
+}  // namespace swf::testing
