@@ -1,0 +1,68 @@
+#include "forms/Streams.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/Errors.h"
+#include "common/SystemErrorText.h"
+
+namespace forms {
+
+size_t TStream::Read(void* buffer, size_t count) {
+  const size_t n = std::min(count, Size() - position_);
+  if (n) std::memcpy(buffer, Data() + position_, n);
+  position_ += n;
+  return n;
+}
+
+std::string TStream::ReadRest() {
+  std::string rest(reinterpret_cast<const char*>(Data()) + position_, Size() - position_);
+  position_ = Size();
+  return rest;
+}
+
+void TStream::SaveToFile(const std::string& path) const { WriteWholeFile(path, Data(), Size()); }
+
+TResourceStream::TResourceStream(HINSTANCE instance, const std::string& name, LPCSTR type) {
+  HRSRC info = FindResourceA(instance, name.c_str(), type);
+  HGLOBAL loaded = info ? LoadResource(instance, info) : nullptr;
+  if (!loaded) throw brv::EResNotFound(brv::ResourceNotFoundText(name));
+  data_ = static_cast<const uint8_t*>(LockResource(loaded));
+  size_ = data_ ? SizeofResource(instance, info) : 0;
+}
+
+namespace {
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE h) : handle_(h) {}
+  ~FileHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  HANDLE Get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+void WriteWholeFile(const std::string& path, const void* data, size_t size) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.Get() == INVALID_HANDLE_VALUE)
+    throw brv::EFCreateError(brv::CannotCreateFileText(path, brv::SystemErrorText(GetLastError())));
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 20));
+    DWORD written = 0;
+    if (!WriteFile(file.Get(), bytes, chunk, &written, nullptr) || written != chunk)
+      throw brv::EWriteError(brv::kStreamWriteErrorText);
+    bytes += chunk;
+    size -= chunk;
+  }
+}
+
+}  // namespace forms
