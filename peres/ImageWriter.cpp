@@ -25,6 +25,19 @@ void WriteSectionHeader(Bytes& out, uint64_t at, const char* name, uint32_t virt
   Put32(out, at + 36, characteristics);
 }
 
+// True when the section's file bytes are its own: apart from the headers and every other section's bytes.
+bool OwnsItsBytes(const PeImage& image, size_t index) {
+  const Section& s = image.Sections()[index];
+  uint64_t begin = s.rawPointer, end = begin + s.rawSize;
+  if (begin < image.SizeOfHeaders()) return false;
+  for (size_t i = 0; i < image.Sections().size(); ++i) {
+    const Section& o = image.Sections()[i];
+    if (i == index || o.rawSize == 0) continue;
+    if (o.rawPointer < end && begin < uint64_t{o.rawPointer} + o.rawSize) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ResourceTable ReadImageResources(const Bytes& image) { return ReadResources(PeImage(image)); }
@@ -46,7 +59,8 @@ Bytes WithResources(const Bytes& file, const ResourceTable& table) {
   for (const Section& s : sections)
     if (s.rawSize) endOfSections = std::max<uint64_t>(endOfSections, uint64_t{s.rawPointer} + s.rawSize);
 
-  bool ownsSection = old >= 0 && sections[old].virtualAddress == dir.rva && sections[old].name == ".rsrc";
+  bool ownsSection = old >= 0 && sections[old].virtualAddress == dir.rva && sections[old].name == ".rsrc" &&
+                     OwnsItsBytes(image, static_cast<size_t>(old));
   bool inPlace = ownsSection && static_cast<size_t>(old) == last && sections[old].rawSize != 0 &&
                  uint64_t{sections[old].rawPointer} + sections[old].rawSize == file.size() &&
                  sections[old].rawPointer % fileAlign == 0;
