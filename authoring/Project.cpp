@@ -171,7 +171,7 @@ class Reader {
     r.fontName = Text(section, "font", r.fontName, kFontNameWidth);
     r.fontSize = Int(section, "size", r.fontSize, 1, 32767);
     r.fontStyle = Style(section, "style", d.style);
-    r.fontColor = Color(section, "color", d.link ? kClBlue : kClWindowText);
+    r.fontColor = Color(section, "color", d.link && !isButton ? kClBlue : kClWindowText);
     // The button ignores both flags; it keeps the values of the unfilled screensaver.
     r.visible = isButton ? true : Bool(section, "visible", !r.text.empty());
     r.isLink = isButton ? true : Bool(section, "link", d.link);

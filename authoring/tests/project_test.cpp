@@ -243,3 +243,30 @@ TEST(Project, LoadsFromDiskWithPathsRelativeToTheProject) {
 
 }  // namespace
 }  // namespace authoring
+
+namespace authoring {
+namespace {
+
+// The defaults must reproduce the unfilled screensaver's own records byte for byte (texts aside).
+TEST(Project, DefaultsMatchTheScreensaverStubsRecords) {
+  const std::string res = SAVER_STUB_RESOURCES;
+  std::optional<Bytes> settings = ReadWholeFile(res + "/scrsettings.bin");
+  if (!settings) GTEST_SKIP() << "no screensaver stub resources in " << res;
+  std::string ini = kMinimal;
+  std::vector<Bytes> stub;
+  for (int i = 0; i <= 10; ++i) {
+    std::string file = i < 10 ? "/label0" + std::to_string(i) + ".bin" : "/button00.bin";
+    std::optional<Bytes> b = ReadWholeFile(res + file);
+    ASSERT_TRUE(b && b->size() == kLabelRecordSize) << file;
+    std::string text(reinterpret_cast<const char*>(b->data()));
+    ini += (i < 10 ? "[label" + std::to_string(i) + "]\n" : "[button]\n") + "text = \"" + text + "\"\n";
+    stub.push_back(*b);
+  }
+  Project p = Parse(ini);
+  EXPECT_EQ(EncodeSaverSettings(p.settings), *settings);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(EncodeLabelRecord(p.labels[i]), stub[i]) << "LABEL0" << i;
+  EXPECT_EQ(EncodeLabelRecord(p.button), stub[10]) << "BUTTON00";
+}
+
+}  // namespace
+}  // namespace authoring
