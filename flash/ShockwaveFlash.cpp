@@ -1,0 +1,261 @@
+#include "flash/ShockwaveFlash.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <vector>
+
+#include "player/Player.h"
+#include "render/RasterRenderer.h"
+
+namespace {
+
+const char kClassName[] = "BrvShockwaveFlash";
+const UINT_PTR kFrameTimer = 1;
+// Larger files are not movies a screensaver plays; refusing them keeps memory bounded.
+const DWORD kMaxMovieBytes = 256u << 20;
+// After a stall (a blocked UI thread) the movie goes on from now rather than racing to catch up.
+const int kMaxCatchUpFrames = 3;
+
+// Reads the whole file; false when it cannot be opened or read, or is too large.
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  struct Closer {
+    HANDLE h;
+    ~Closer() { CloseHandle(h); }
+  } closer{file};
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file, &size) || size.QuadPart > kMaxMovieBytes) return false;
+  out.resize(size_t(size.QuadPart));
+  DWORD done = 0;
+  size_t at = 0;
+  while (at < out.size()) {
+    if (!ReadFile(file, out.data() + at, DWORD(out.size() - at), &done, nullptr) || done == 0) return false;
+    at += done;
+  }
+  return true;
+}
+
+bool ParseColor(const std::string& text, render::Rgba& color) {
+  std::string s = text;
+  if (!s.empty() && s[0] == '#') s.erase(0, 1);
+  if (s.size() != 6) return false;
+  unsigned v = 0;
+  for (char c : s) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    v = v * 16 + unsigned(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+  }
+  color = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), 255};
+  return true;
+}
+
+}  // namespace
+
+TShockwaveFlash::TShockwaveFlash(HWND parent) {
+  static ATOM atom = 0;
+  if (atom == 0) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    atom = RegisterClassA(&wc);
+    if (atom == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+      throw std::runtime_error("cannot register the movie control's window class");
+    }
+  }
+  hwnd_ = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 193, 193, parent,
+                          nullptr, GetModuleHandleA(nullptr), this);
+  if (hwnd_ == nullptr) throw std::runtime_error("cannot create the movie control's window");
+}
+
+TShockwaveFlash::~TShockwaveFlash() {
+  if (hwnd_ != nullptr) {
+    if (timer_ != 0) KillTimer(hwnd_, kFrameTimer);
+    HWND hwnd = hwnd_;
+    DestroyWindow(hwnd);  // WM_NCDESTROY clears hwnd_ and the window's link to this object
+  }
+}
+
+void TShockwaveFlash::SetBounds(int left, int top, int width, int height) {
+  if (hwnd_ != nullptr) MoveWindow(hwnd_, left, top, std::max(0, width), std::max(0, height), TRUE);
+}
+
+void TShockwaveFlash::SetMovie(const std::string& path) {
+  player_.reset();
+  std::vector<uint8_t> bytes;
+  if (ReadFileBytes(path, bytes)) {
+    auto movie = player::LoadMovie(bytes.data(), bytes.size());
+    if (movie) {
+      player_ = std::make_unique<player::Player>(movie);
+      player_->SetLoop(loop_);
+      frameInterval_ = 1000.0 / player_->FrameRate();
+    }
+  }
+  StartTimer();
+  Changed();
+}
+
+void TShockwaveFlash::SetBGColor(const std::string& color) {
+  ownBackground_ = ParseColor(color, background_);
+  Changed();
+}
+
+void TShockwaveFlash::SetLoop(bool loop) {
+  loop_ = loop;
+  if (player_) player_->SetLoop(loop);
+}
+
+void TShockwaveFlash::SetScaleMode(int mode) {
+  if (mode < kShowAll || mode > kNoScale) return;
+  scaleMode_ = mode;
+  Changed();
+}
+
+int TShockwaveFlash::TotalFrames() { return player_ ? player_->TotalFrames() : 0; }
+int TShockwaveFlash::ReadyState() { return player_ ? 4 : 0; }
+int TShockwaveFlash::CurrentFrame() { return player_ ? player_->CurrentFrame() : 0; }
+
+void TShockwaveFlash::GotoFrame(int frame) {
+  if (!player_) return;
+  player_->GotoFrame(frame);
+  Changed();
+}
+
+void TShockwaveFlash::Play() {
+  if (player_) {
+    if (!player_->IsPlaying()) nextFrameAt_ = double(GetTickCount64()) + frameInterval_;
+    player_->Play();
+  }
+}
+
+void TShockwaveFlash::Stop() {
+  if (player_) player_->Stop();
+}
+
+void TShockwaveFlash::StartTimer() {
+  if (hwnd_ == nullptr) return;
+  if (timer_ != 0) {
+    KillTimer(hwnd_, kFrameTimer);
+    timer_ = 0;
+  }
+  if (!player_) return;
+  nextFrameAt_ = double(GetTickCount64()) + frameInterval_;
+  // Ticks come at least as often as frames are due; each tick runs the frames that are due.
+  UINT period = UINT(std::clamp(frameInterval_ / 2, 10.0, 1000.0));
+  timer_ = SetTimer(hwnd_, kFrameTimer, period, nullptr);
+}
+
+void TShockwaveFlash::Changed() {
+  dirty_ = true;
+  if (hwnd_ != nullptr) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TShockwaveFlash::OnTimer() {
+  if (!player_) return;
+  double now = double(GetTickCount64());
+  int frames = 0;
+  while (now >= nextFrameAt_ && frames < kMaxCatchUpFrames) {
+    player_->Advance();
+    nextFrameAt_ += frameInterval_;
+    ++frames;
+  }
+  if (now >= nextFrameAt_) nextFrameAt_ = now + frameInterval_;
+  if (frames > 0) Changed();
+}
+
+render::Matrix TShockwaveFlash::StageToDevice(int width, int height) const {
+  double sw = player_->StageWidth(), sh = player_->StageHeight();
+  double sx = width / sw, sy = height / sh;
+  switch (scaleMode_) {
+    case kExactFit: break;
+    case kNoScale: sx = sy = 1; break;
+    case kNoBorder: sx = sy = std::max(sx, sy); break;
+    default: sx = sy = std::min(sx, sy); break;
+  }
+  return render::Matrix::Translate((width - sw * sx) / 2, (height - sh * sy) / 2) * render::Matrix::Scale(sx, sy);
+}
+
+void TShockwaveFlash::Render(int width, int height) {
+  if (!frame_) frame_ = std::make_unique<render::Image>();
+  if (frame_->width != width || frame_->height != height) {
+    frame_->width = width;
+    frame_->height = height;
+    frame_->pixels.assign(size_t(width) * size_t(height), 0);
+    dirty_ = true;
+  }
+  if (!dirty_) return;
+  dirty_ = false;
+  render::RasterRenderer renderer(*frame_);
+  // Without a movie the control shows black, or the colour it was given.
+  render::Rgba bg = ownBackground_ ? background_ : player_ ? player_->BackgroundColor() : render::Rgba{0, 0, 0, 255};
+  bg.a = 255;
+  renderer.Clear(bg);
+  if (player_) player_->Render(renderer, StageToDevice(width, height));
+}
+
+void TShockwaveFlash::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  RECT rc;
+  GetClientRect(hwnd_, &rc);
+  int width = rc.right - rc.left, height = rc.bottom - rc.top;
+  if (width > 0 && height > 0) {
+    Render(width, height);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;  // top-down rows
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, DWORD(width), DWORD(height), 0, 0, 0, UINT(height), frame_->pixels.data(), &bi,
+                      DIB_RGB_COLORS);
+  }
+  EndPaint(hwnd_, &ps);
+}
+
+LRESULT CALLBACK TShockwaveFlash::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* self = static_cast<TShockwaveFlash*>(cs->lpCreateParams);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->hwnd_ = hwnd;
+  }
+  auto* self = reinterpret_cast<TShockwaveFlash*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    self->hwnd_ = nullptr;
+    self->timer_ = 0;
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+  return self->HandleMessage(msg, wParam, lParam);
+}
+
+LRESULT TShockwaveFlash::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_TIMER:
+      if (wParam == kFrameTimer) {
+        OnTimer();
+        return 0;
+      }
+      break;
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // every pixel is painted
+    case WM_SIZE:
+      Changed();
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(hwnd_);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd_, msg, wParam, lParam);
+}

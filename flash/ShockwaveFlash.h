@@ -1,0 +1,77 @@
+// The movie control the screensaver's windows hold: our own SWF player in a child window.
+//
+// It starts as the windows' design-time settings say: playing, looping, quality high, scale
+// show-all. Frames advance on a window-message timer of the UI thread at the movie's frame rate;
+// each frame is rendered anti-aliased into a 32-bit DIB and shown with SetDIBitsToDevice.
+// Frame numbers are 1-based: CurrentFrame() is 1 on the first frame and GotoFrame(1) shows it.
+// All calls come from the thread that created the control.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "render/Renderer.h"
+
+namespace player {
+class Player;
+}
+
+class TShockwaveFlash {
+ public:
+  // Scale modes of the ScaleMode property.
+  enum : int { kShowAll = 0, kNoBorder = 1, kExactFit = 2, kNoScale = 3 };
+
+  // Creates the control's child window inside `parent` (visible, 193 x 193 pixels at 0, 0 until
+  // SetBounds places it). Throws std::runtime_error when the window cannot be created.
+  explicit TShockwaveFlash(HWND parent);
+  // Stops the timer and destroys the window (if its parent has not destroyed it already).
+  ~TShockwaveFlash();
+  TShockwaveFlash(const TShockwaveFlash&) = delete;
+  TShockwaveFlash& operator=(const TShockwaveFlash&) = delete;
+
+  void SetBounds(int left, int top, int width, int height);
+  HWND Handle() const { return hwnd_; }
+
+  // Loads the movie file and shows its first frame, playing (a stop action in that frame may
+  // already have stopped it). A file that cannot be read or holds
+  // no movie shows nothing (the background) and raises nothing; TotalFrames and ReadyState are 0.
+  void SetMovie(const std::string& path);
+  // "-1" (or anything that is not a colour) keeps the movie's own background; "#RRGGBB" or
+  // "RRGGBB" replaces it.
+  void SetBGColor(const std::string& color);
+  void SetLoop(bool loop);
+  // 0 show-all (letterboxed, centred), 1 no-border (cropped, centred), 2 exact-fit, 3 no-scale
+  // (centred); other values keep the current mode.
+  void SetScaleMode(int mode);
+
+  int TotalFrames();   // 0 without a movie
+  int ReadyState();    // 4 once a movie is completely loaded, 0 without one
+  int CurrentFrame();  // 1-based; 0 without a movie
+  void GotoFrame(int frame);  // 1-based, clamped; that frame is shown
+  void Play();
+  void Stop();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  void OnTimer();
+  void OnPaint();
+  void Render(int width, int height);
+  void StartTimer();
+  void Changed();
+  render::Matrix StageToDevice(int width, int height) const;
+
+  HWND hwnd_ = nullptr;
+  std::unique_ptr<player::Player> player_;
+  bool loop_ = true;
+  int scaleMode_ = kShowAll;
+  bool ownBackground_ = false;
+  render::Rgba background_{0, 0, 0, 255};
+  UINT_PTR timer_ = 0;
+  double frameInterval_ = 1000.0 / 12;  // milliseconds
+  double nextFrameAt_ = 0;              // GetTickCount time of the next frame
+  std::unique_ptr<render::Image> frame_;
+  bool dirty_ = true;
+};
