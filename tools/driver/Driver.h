@@ -94,8 +94,9 @@ struct MessageBoxInfo {
   std::vector<std::string> buttons;  // button captions, in order
 };
 std::optional<MessageBoxInfo> ReadMessageBox(HWND dialog);
-// The first message box of processId (0: any process) within timeoutMs.
-std::optional<MessageBoxInfo> WaitForMessageBox(DWORD processId, DWORD timeoutMs);
+// The first message box of processId (0: any process) with this caption (empty: any) within timeoutMs.
+// A box that is being closed (no longer visible) does not count.
+std::optional<MessageBoxInfo> WaitForMessageBox(DWORD processId, DWORD timeoutMs, const std::string& caption = "");
 // Presses a dialog's button by caption (ampersands ignored, case ignored) or by control id, the way a click
 // would (WM_COMMAND to the dialog). Returns false when the dialog has no such button.
 bool PressButton(HWND dialog, const std::string& caption);

@@ -157,10 +157,11 @@ std::optional<MessageBoxInfo> ReadMessageBox(HWND dialog) {
   return info;
 }
 
-std::optional<MessageBoxInfo> WaitForMessageBox(DWORD processId, DWORD timeoutMs) {
+std::optional<MessageBoxInfo> WaitForMessageBox(DWORD processId, DWORD timeoutMs, const std::string& caption) {
   WindowQuery query;
   query.processId = processId;
   query.className = "#32770";
+  query.title = caption;
   HWND dialog = WaitForWindow(query, timeoutMs);
   if (!dialog) return std::nullopt;
   return ReadMessageBox(dialog);

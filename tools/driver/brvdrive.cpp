@@ -17,7 +17,8 @@ const char kUsage[] =
     "  list        [--pid N] [--class C] [--title T] [--all]   top-level windows\n"
     "  wait-window [--pid N] [--class C] [--title T] [--timeout MS]\n"
     "  controls    WINDOW                                       child controls of a window\n"
-    "  msgbox      [--pid N] [--timeout MS] [--press CAPTION]   wait for a message box, print it, press a button\n"
+    "  msgbox      [--pid N] [--title T] [--timeout MS] [--press CAPTION]\n"
+    "                                                          wait for a message box, print it, press a button\n"
     "  click       WINDOW --button CAPTION                      click a button of a window\n"
     "  keys        [--text T] [--key VK]                        type into the focused window\n"
     "  mouse       --x X --y Y [--click]\n"
@@ -106,7 +107,8 @@ int Run(const std::string& command, const Args& args) {
     return static_cast<int>(*code);
   }
   if (command == "msgbox") {
-    auto box = brvdriver::WaitForMessageBox(args.Number("pid", 0), args.Number("timeout", 10000));
+    auto box =
+        brvdriver::WaitForMessageBox(args.Number("pid", 0), args.Number("timeout", 10000), args.Get("title"));
     if (!box) return 1;
     std::printf("caption: %s\ntext: %s\nbuttons:", box->caption.c_str(), box->text.c_str());
     for (const std::string& b : box->buttons) std::printf(" [%s]", b.c_str());

@@ -1,0 +1,36 @@
+// The launcher's progress window and the bar drawn straight into its own device context (the launcher has
+// no message loop). Windows only.
+#pragma once
+
+#include <windows.h>
+
+#include "Inflate.h"
+
+namespace brvpack {
+
+constexpr const char* kProgressClassName = "KorvelChildWindowClass";
+constexpr const char* kProgressTitle = "Extracting Files...";
+constexpr COLORREF kBarColour = 0xCC0000;
+
+// Registers the class and creates the visible window; returns nullptr when either fails. The window lives
+// until the process ends.
+HWND CreateProgressWindow(HINSTANCE instance);
+
+// Paints the bar into window's DC with the blue brush, from construction to destruction. Without a window
+// it draws nothing (the screen's DC is not ours to draw on).
+class BarPainter final : public ProgressPainter {
+ public:
+  explicit BarPainter(HWND window);
+  ~BarPainter() override;
+  BarPainter(const BarPainter&) = delete;
+  BarPainter& operator=(const BarPainter&) = delete;
+  void Paint(int percent) override;
+
+ private:
+  HWND window_;
+  HDC dc_ = nullptr;
+  HBRUSH brush_ = nullptr;
+  HGDIOBJ oldBrush_ = nullptr;
+};
+
+}  // namespace brvpack
