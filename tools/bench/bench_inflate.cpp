@@ -1,0 +1,128 @@
+// The launcher's chunked inflating (65536-byte input blocks, 16534-byte output chunks, a paint per chunk)
+// against one zlib call over the same payload, measured in the same run and reported as a ratio; and the
+// peak memory of the chunked path against payload + output.
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "Inflate.h"
+#include "PackageWriter.h"
+
+namespace {
+
+std::atomic<std::size_t> liveBytes{0}, peakBytes{0};
+
+void Track(std::size_t add) {
+  const std::size_t now = liveBytes += add;
+  std::size_t peak = peakBytes;
+  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+  }
+}
+
+// Installer-like bytes: runs of code-like bytes, text and zero padding; 6.5 MiB compress to a payload of
+// about 4 MB.
+std::vector<unsigned char> InstallerLike(std::size_t size) {
+  std::mt19937 random(7);
+  std::vector<unsigned char> out;
+  out.reserve(size);
+  while (out.size() < size) {
+    const int kind = random() % 4;
+    const std::size_t run = 64 + random() % 4096;
+    for (std::size_t i = 0; i < run && out.size() < size; ++i) {
+      if (kind == 0) out.push_back(0);
+      else if (kind == 1) out.push_back(static_cast<unsigned char>("abcdefghijklmnop rstuvw"[random() % 23]));
+      else out.push_back(static_cast<unsigned char>(random() % (kind == 2 ? 256 : 16)));
+    }
+  }
+  return out;
+}
+
+struct Painter : brvpack::ProgressPainter {
+  int last = 0;
+  void Paint(int percent) override { last = percent; }
+};
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* p = std::malloc(size + 16);
+  if (!p) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = size;
+  Track(size);
+  return static_cast<char*>(p) + 16;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  void* base = static_cast<char*>(p) - 16;
+  liveBytes -= *static_cast<std::size_t*>(base);
+  std::free(base);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+int main() {
+  const std::vector<unsigned char> installer = InstallerLike(13u << 19);
+  const std::vector<unsigned char> payload = brvmake::CompressInstaller(installer);
+  constexpr int kRounds = 15;
+  std::vector<double> chunked, oneShot;
+  std::size_t peakAboveStart = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    // Alternate the two paths so that both see the same machine load. Both allocate their output inside
+    // the timing (fresh pages cost the same to both); the one-shot path knows the size in advance.
+    auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<unsigned char[]> oneShotOut(new unsigned char[installer.size()]);
+    z_stream z{};
+    inflateInit(&z);
+    z.next_in = const_cast<unsigned char*>(payload.data());
+    z.avail_in = static_cast<uInt>(payload.size());
+    z.next_out = oneShotOut.get();
+    z.avail_out = static_cast<uInt>(installer.size());
+    const int result = inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    oneShot.push_back(Seconds(std::chrono::steady_clock::now() - start));
+    if (result != Z_STREAM_END || !std::equal(installer.begin(), installer.end(), oneShotOut.get())) {
+      std::fprintf(stderr, "one-shot inflate failed\n");
+      return 1;
+    }
+
+    const std::size_t before = liveBytes;
+    peakBytes = before;
+    start = std::chrono::steady_clock::now();
+    Painter painter;
+    {
+      brvpack::OutputBuffer output;
+      brvpack::InflateWithProgress(payload, output, &painter);
+      chunked.push_back(Seconds(std::chrono::steady_clock::now() - start));
+      if (output.Size() != installer.size() || painter.last != 100) {
+        std::fprintf(stderr, "chunked inflate failed\n");
+        return 1;
+      }
+    }
+    peakAboveStart = std::max(peakAboveStart, static_cast<std::size_t>(peakBytes) - before);
+  }
+  std::sort(chunked.begin(), chunked.end());
+  std::sort(oneShot.begin(), oneShot.end());
+  const double mb = installer.size() / 1e6;
+  const double chunkedRate = mb / chunked[kRounds / 2], oneShotRate = mb / oneShot[kRounds / 2];
+  const double ratio = chunkedRate / oneShotRate;
+  std::printf("inflate: payload %zu bytes, installer %zu bytes, median of %d rounds\n", payload.size(),
+              installer.size(), kRounds);
+  std::printf("  one-shot inflate           %8.1f MB/s (baseline)\n", oneShotRate);
+  std::printf("  InflateWithProgress        %8.1f MB/s  ratio %.3f (target >= 0.95: %s)\n", chunkedRate, ratio,
+              ratio >= 0.95 ? "met" : "NOT met");
+  std::printf("  chunked peak heap above the payload: %zu bytes = output + %zu bytes\n", peakAboveStart,
+              peakAboveStart - installer.size());
+  return 0;
+}
