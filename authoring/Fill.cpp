@@ -51,35 +51,40 @@ peres::ResourceTable SaverRecords(const Project& p, const std::string& movieBase
   return t;
 }
 
-FilledImages FillStubs(const Project& p, const Stubs& stubs, const std::string& movieBaseName) {
-  FilledImages out;
-  out.movieBaseName = movieBaseName;
-
-  peres::ResourceTable saver = ReadStub(stubs.saver);
+Bytes FillSaver(const Project& p, const StubImage& stub, const std::string& movieBaseName) {
+  peres::ResourceTable saver = ReadStub(stub);
   // Catches a swapped or foreign file before it gets shipped as the screensaver.
   if (!saver.Find(kRcdata, peres::ResourceKey::Name("SWFMAINNAME")))
-    throw ProjectError(stubs.saver.path, "not the screensaver stub (it has no SWFMAINNAME resource)");
+    throw ProjectError(stub.path, "not the screensaver stub (it has no SWFMAINNAME resource)");
   Merge(saver, SaverRecords(p, movieBaseName));
-  out.saver = Write(stubs.saver, saver);
+  return Write(stub, saver);
+}
 
+Bytes FillSetup(const Project& p, const Stubs& stubs, const Bytes& filledSaver) {
   try {
     peres::PeImage check(stubs.uninstaller.bytes);
   } catch (const peres::FormatError& e) {
     throw ProjectError(stubs.uninstaller.path, std::string("not a program: ") + e.what());
   }
-
   peres::ResourceTable setup = ReadStub(stubs.setup);
   setup.ReplaceRcdata("SCRNAME", EncodeNameField(p.name));
   setup.ReplaceRcdata("IMGWELCOME", p.welcomePicture);
   setup.ReplaceRcdata("IMGCOMPLETE", p.completePicture);
   setup.ReplaceRcdata("LICENSE", p.license);
   setup.ReplaceRcdata("README", p.readme);
-  setup.ReplaceRcdata("SCRDATA", out.saver);
+  setup.ReplaceRcdata("SCRDATA", filledSaver);
   setup.ReplaceRcdata("UNINST", stubs.uninstaller.bytes);
   if (p.flashInstaller) setup.ReplaceRcdata("FLASHACTIVEX", *p.flashInstaller);
   else setup.Remove(kRcdata, peres::ResourceKey::Name("FLASHACTIVEX"));
   if (!stubs.setupManifest.empty()) setup.SetManifest(stubs.setupManifest);
-  out.setup = Write(stubs.setup, setup);
+  return Write(stubs.setup, setup);
+}
+
+FilledImages FillStubs(const Project& p, const Stubs& stubs, const std::string& movieBaseName) {
+  FilledImages out;
+  out.movieBaseName = movieBaseName;
+  out.saver = FillSaver(p, stubs.saver, movieBaseName);
+  out.setup = FillSetup(p, stubs, out.saver);
   return out;
 }
 

@@ -34,6 +34,10 @@ struct FilledImages {
 // ProjectError naming the stub at fault when a stub is not a program image of the expected kind.
 FilledImages FillStubs(const Project& project, const Stubs& stubs, const std::string& movieBaseName);
 
+// The two halves of FillStubs: the filled screensaver, and the filled installer around it.
+Bytes FillSaver(const Project& project, const StubImage& saverStub, const std::string& movieBaseName);
+Bytes FillSetup(const Project& project, const Stubs& stubs, const Bytes& filledSaver);
+
 // The records the screensaver stub receives, by resource name (exposed for tests).
 peres::ResourceTable SaverRecords(const Project& project, const std::string& movieBaseName);
 
