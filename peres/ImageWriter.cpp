@@ -80,7 +80,7 @@ Bytes WithResources(const Bytes& file, const ResourceTable& table) {
       if (s.rawSize) room = std::min<uint64_t>(room, s.rawPointer);
       room = std::min<uint64_t>(room, s.virtualAddress);
     }
-    if (headerAt + kSectionHeaderSize > room ||
+    if (headerAt + kSectionHeaderSize > room || !InRange(file.size(), headerAt, kSectionHeaderSize) ||
         !std::all_of(file.begin() + headerAt, file.begin() + headerAt + kSectionHeaderSize, [](uint8_t b) { return b == 0; }))
       throw FormatError("no room in the headers for another section");
     uint64_t nextVa = AlignUp(uint64_t{sections[last].virtualAddress} + SpanOf(sections[last]), sectionAlign);

@@ -254,3 +254,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace peres
+
+namespace peres {
+namespace {
+
+// A file that ends with its section table (no raw data at all): the new section header would lie
+// past the end of the file.
+TEST(Peres, NoSectionHeaderIsWrittenPastTheEndOfTheFile) {
+  testing::ImageSpec spec;
+  spec.withResources = false;
+  spec.relocAfterResources = false;
+  Bytes f = MakeImage(spec);
+  uint32_t table = testing::kOptionalHeader + 240;
+  Put32(f, table + 16, 0);  // .text: no raw data
+  f.resize(table + 40);
+  EXPECT_THROW(WithResources(f, ResourceTable()), FormatError);
+}
+
+}  // namespace
+}  // namespace peres
