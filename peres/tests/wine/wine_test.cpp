@@ -1,6 +1,7 @@
 // Rewrites a real mingw program with the resource writer and runs it: the program checks through
 // FindResourceA/LoadResource/SizeofResource and EnumResourceLanguagesA what it now carries.
 #include <windows.h>
+#include <imagehlp.h>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,11 @@ TEST_P(ProbeRewrite, RewrittenProgramSeesExactlyTheNewRecords) {
   std::string path = TestDir() + GetParam() + "_filled.exe";
   WriteFile(path, peres::WithResources(stub_, table_));
   EXPECT_EQ(RunProgram(path, "filled"), 0);
+  // The platform's own checksum of the file agrees with the one written into its header.
+  DWORD inHeader = 0, computed = 0;
+  ASSERT_EQ(MapFileAndCheckSumA(path.c_str(), &inHeader, &computed), CHECKSUM_SUCCESS);
+  EXPECT_NE(inHeader, 0u);
+  EXPECT_EQ(inHeader, computed);
 }
 
 TEST_P(ProbeRewrite, RunsWithAnAddedManifest) {
