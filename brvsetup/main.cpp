@@ -1,0 +1,17 @@
+// The installer's entry: the application titled "Screensaver Installation", the wizard as its main
+// form, the message loop until the wizard closes.
+#include <windows.h>
+
+#include "UnhandledError.h"
+#include "forms/Forms.h"
+#include "ist_frmmain.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  return brv::RunReportingUnhandled([] {
+    forms::Application.Initialize();
+    forms::Application.SetTitle("Screensaver Installation");
+    forms::Application.CreateForm<TForm1>();
+    forms::Application.Run();
+    return 0;
+  });
+}
