@@ -97,7 +97,7 @@ void Clean(const std::string& name) {
     RegDeleteValueA(desktop, "SCRNSAVE.EXE");
     RegCloseKey(desktop);
   }
-  for (const char* file : {"flashplayer.exe", "flashplayer.ran", "readme.txt"})
+  for (const char* file : {"flashplayer.exe", "flashplayer.ran", "readme.txt", "deskcpl.ran"})
     DeleteFileA((TempDir() + file).c_str());
   RegDeleteTreeA(HKEY_CLASSES_ROOT, kFlashProgId);
 }
@@ -298,6 +298,9 @@ TEST_F(BrvsetupTest, InstallationWritesFilesAndValuesAndFinishStartsWhatItShould
   // The path holds a blank: quoted, so that the command names the whole path.
   EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, key, "UninstallString"), "\"" + scr + "\" /U");
 
+  // Display Properties is our stand-in applet in the test prefix.
+  const std::string deskCpl = WindowsDir() + "system32\\desk.cpl";
+  ASSERT_TRUE(CopyFileA((TestsDir() + "fakedesk.cpl").c_str(), deskCpl.c_str(), FALSE));
   brvdriver::SetChecked(w.Find("Button", "Open Display propertiy settings page").hwnd, true);
   brvdriver::SetChecked(w.Find("Button", "Show README").hwnd, true);
   std::ofstream(TempDir() + "readme.txt") << "an older read-me, longer than the new one, is replaced";
@@ -314,6 +317,9 @@ TEST_F(BrvsetupTest, InstallationWritesFilesAndValuesAndFinishStartsWhatItShould
   if (notepad) PostMessageA(notepad, WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitUntil([] { return Exists(TempDir() + "flashplayer.ran"); }));
   EXPECT_EQ(ReadFile(TempDir() + "flashplayer.ran"), "\"" + TempDir() + "flashplayer.exe\"");
+  EXPECT_TRUE(WaitUntil([] { return Exists(TempDir() + "deskcpl.ran"); }));
+  EXPECT_EQ(ReadFile(TempDir() + "deskcpl.ran"), "rundll32.exe shell32.dll,Control_RunDLL desk.cpl, ,1");
+  DeleteFileA(deskCpl.c_str());
 }
 
 TEST_F(BrvsetupTest, FlashInstallerNotStartedWhenTheControlIsRegistered) {
