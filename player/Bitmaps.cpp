@@ -34,8 +34,46 @@ void SkipBadPrefix(const uint8_t*& data, size_t& size) {
   }
 }
 
+// stb_image of this vintage writes past its Huffman tables when a DHT segment declares more than
+// 256 codes; such a file is damaged anyway, so it is refused before stb sees it.
+bool JpegHuffmanTablesSane(const uint8_t* d, size_t n) {
+  size_t i = 0;
+  while (i + 1 < n) {
+    if (d[i] != 0xFF) {  // entropy-coded data
+      ++i;
+      continue;
+    }
+    uint8_t m = d[i + 1];
+    if (m == 0xFF) {  // fill byte
+      ++i;
+      continue;
+    }
+    if (m == 0x00 || m == 0x01 || (m >= 0xD0 && m <= 0xD9)) {  // stuffing, TEM, RSTn, SOI, EOI
+      i += 2;
+      continue;
+    }
+    if (i + 3 >= n) return true;
+    size_t len = size_t(d[i + 2]) << 8 | d[i + 3];
+    if (m == 0xC4) {
+      size_t p = i + 4, end = std::min(n, i + 2 + len);
+      while (p < end) {
+        if (p + 17 > end) return false;
+        size_t codes = 0;
+        for (size_t k = 1; k <= 16; ++k) codes += d[p + k];
+        if (codes > 256) return false;
+        p += 17 + codes;
+      }
+    }
+    i += 2 + len;
+  }
+  return true;
+}
+
+bool IsJpeg(const uint8_t* d, size_t n) { return n >= 2 && d[0] == 0xFF && d[1] == 0xD8; }
+
 std::shared_ptr<render::Image> DecodeWithStb(const uint8_t* data, size_t size) {
   if (size == 0 || size > 0x7fffffff) return nullptr;
+  if (IsJpeg(data, size) && !JpegHuffmanTablesSane(data, size)) return nullptr;
   int w = 0, h = 0, n = 0;
   if (!stbi_info_from_memory(data, int(size), &w, &h, &n) || !SizeOk(w, h)) return nullptr;
   unsigned char* pixels = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);

@@ -109,6 +109,7 @@ class Loader {
     if (!image) return;
     Character c;
     c.kind = Character::Kind::Bitmap;
+    c.bounds = {0, image->width * 20, 0, image->height * 20};
     c.bitmap = std::move(image);
     movie_.characters[id] = c;
   }
@@ -130,6 +131,7 @@ class Loader {
         swf::Shape shape = swf::ReadShape(r, version);
         Character c;
         c.kind = Character::Kind::Shape;
+        c.bounds = shape.bounds;
         c.shape = std::make_shared<ShapeGeometry>(BuildShape(shape.groups, shape.records, shape.nonZero, bitmaps));
         movie_.characters[id] = c;
         break;
@@ -141,6 +143,7 @@ class Loader {
         data->shape = swf::ReadMorphShape(r, tag.code == swf::kDefineMorphShape ? 1 : 2);
         Character c;
         c.kind = Character::Kind::Morph;
+        c.bounds = data->shape.startBounds;
         c.morph = data;
         movie_.characters[id] = c;
         break;
@@ -189,6 +192,7 @@ class Loader {
         Character c;
         c.kind = Character::Kind::Text;
         c.text = std::make_shared<StaticText>(ReadStaticText(r, tag.code == swf::kDefineText ? 1 : 2, movie_.fonts));
+        c.bounds = c.text->bounds;
         movie_.characters[id] = c;
         break;
       }
@@ -197,6 +201,7 @@ class Loader {
         Character c;
         c.kind = Character::Kind::EditText;
         c.editText = std::make_shared<EditTextData>(ReadEditText(r, movie_.fonts));
+        c.bounds = c.editText->bounds;
         movie_.characters[id] = c;
         break;
       }

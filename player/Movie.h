@@ -52,6 +52,7 @@ struct TextRun {
 };
 
 struct StaticText {
+  swf::Rect bounds;
   render::Matrix matrix;
   std::vector<TextRun> runs;
 };
@@ -90,6 +91,7 @@ struct Character {
   std::shared_ptr<const EditTextData> editText;
   std::shared_ptr<const Timeline> timeline;
   std::shared_ptr<const render::Image> bitmap;
+  swf::Rect bounds;  // twips; for a sprite, worked out from what it shows
 };
 
 class Movie {

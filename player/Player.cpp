@@ -48,6 +48,8 @@ struct DisplayObject {
   uint16_t clipDepth = 0;
   render::BlendMode blend = render::BlendMode::Normal;
   bool visible = true;
+  bool hasBackground = false;
+  render::Rgba background;
   std::unique_ptr<Clip> clip;  // sprite instances
   // Morph shapes are built for the ratio last drawn.
   mutable int morphRatio = -1;
@@ -123,6 +125,10 @@ struct Clip {
     if (p.hasClipDepth) obj->clipDepth = p.clipDepth;
     if (p.hasBlendMode) obj->blend = ToBlend(p.blendMode);
     if (p.hasVisible) obj->visible = p.visible;
+    if (p.hasBackground) {
+      obj->hasBackground = true;
+      obj->background = player::ToRender(p.background);
+    }
   }
 
   static render::Matrix ToRenderMatrix(const swf::Matrix& m) { return player::ToRender(m); }
@@ -215,6 +221,60 @@ struct DrawState {
 
 void DrawClip(const Clip& clip, DrawState& s, const render::Matrix& m, const render::ColorTransform& cx);
 
+struct Box {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty = true;
+
+  void Add(const render::Matrix& m, const swf::Rect& r) {
+    if (r.xMin > r.xMax || r.yMin > r.yMax) return;
+    const double xs[2] = {double(r.xMin), double(r.xMax)}, ys[2] = {double(r.yMin), double(r.yMax)};
+    for (double x : xs) {
+      for (double y : ys) {
+        double dx = m.a * x + m.c * y + m.tx, dy = m.b * x + m.d * y + m.ty;
+        if (empty) {
+          x0 = x1 = dx;
+          y0 = y1 = dy;
+          empty = false;
+        } else {
+          x0 = std::min(x0, dx);
+          x1 = std::max(x1, dx);
+          y0 = std::min(y0, dy);
+          y1 = std::max(y1, dy);
+        }
+      }
+    }
+  }
+};
+
+// The object's bounds under `m`: its character's rectangle, or for a sprite what its children cover.
+void AddBounds(const DisplayObject& obj, const render::Matrix& m, Box& box) {
+  if (obj.character == nullptr) return;
+  if (obj.clip) {
+    for (const auto& entry : obj.clip->list) AddBounds(entry.second, m * entry.second.matrix, box);
+    return;
+  }
+  box.Add(m, obj.character->bounds);
+}
+
+render::Path RectPath(double x0, double y0, double x1, double y1) {
+  render::Path rect;
+  rect.MoveTo(x0, y0);
+  rect.LineTo(x1, y0);
+  rect.LineTo(x1, y1);
+  rect.LineTo(x0, y1);
+  rect.Close();
+  return rect;
+}
+
+void FillBackground(const DisplayObject& obj, DrawState& s, const render::Matrix& m, const render::ColorTransform& cx) {
+  Box box;
+  AddBounds(obj, render::Matrix(), box);
+  if (box.empty) return;
+  render::Paint paint;
+  paint.color = obj.background;
+  s.r.Fill(RectPath(box.x0, box.y0, box.x1, box.y1), render::FillRule::NonZero, paint, m, cx);
+}
+
 void DrawGeometry(const ShapeGeometry& g, DrawState& s, const render::Matrix& m, const render::ColorTransform& cx) {
   for (const auto& layer : g.layers) {
     if (layer.stroke) {
@@ -256,13 +316,7 @@ void DrawObject(const DisplayObject& obj, DrawState& s, const render::Matrix& m,
       break;
     case Character::Kind::Bitmap: {
       if (!c->bitmap) break;
-      render::Path rect;
-      double w = c->bitmap->width * 20.0, h = c->bitmap->height * 20.0;
-      rect.MoveTo(0, 0);
-      rect.LineTo(w, 0);
-      rect.LineTo(w, h);
-      rect.LineTo(0, h);
-      rect.Close();
+      render::Path rect = RectPath(0, 0, c->bitmap->width * 20.0, c->bitmap->height * 20.0);
       render::Paint paint;
       paint.kind = render::Paint::Kind::Bitmap;
       paint.bitmap = c->bitmap;
@@ -277,17 +331,13 @@ void DrawObject(const DisplayObject& obj, DrawState& s, const render::Matrix& m,
     case Character::Kind::EditText: {
       if (!c->editText) break;
       const EditTextData& e = *c->editText;
-      if (e.border || e.hasBackground) {
-        render::Path rect;
-        rect.MoveTo(e.bounds.xMin, e.bounds.yMin);
-        rect.LineTo(e.bounds.xMax, e.bounds.yMin);
-        rect.LineTo(e.bounds.xMax, e.bounds.yMax);
-        rect.LineTo(e.bounds.xMin, e.bounds.yMax);
-        rect.Close();
+      render::Path rect = RectPath(e.bounds.xMin, e.bounds.yMin, e.bounds.xMax, e.bounds.yMax);
+      // As a mask, a text field masks with its glyphs only.
+      if ((e.border || e.hasBackground) && !s.mask) {
         render::Paint paint;
         paint.color = {255, 255, 255, 255};
         if (e.hasBackground) s.r.Fill(rect, render::FillRule::NonZero, paint, m, cx);
-        if (e.border && !s.mask) {
+        if (e.border) {
           render::Stroke stroke;
           stroke.width = 1;
           stroke.scaleStroke = false;
@@ -329,6 +379,7 @@ void DrawClip(const Clip& clip, DrawState& s, const render::Matrix& m, const ren
     }
     bool layer = !s.mask && obj.blend != render::BlendMode::Normal;
     if (layer) s.r.PushLayer(obj.blend);
+    if (obj.hasBackground && !s.mask) FillBackground(obj, s, om, ocx);
     DrawObject(obj, s, om, ocx);
     if (layer) s.r.PopLayer();
   }

@@ -107,7 +107,7 @@ std::shared_ptr<Font> ReadFont(swf::Reader& r, int version) {
 
 StaticText ReadStaticText(swf::Reader& r, int version, const FontTable& fonts) {
   StaticText text;
-  swf::ReadRect(r);
+  text.bounds = swf::ReadRect(r);
   text.matrix = ToRender(swf::ReadMatrix(r));
   unsigned glyphBits = r.U8();
   unsigned advanceBits = r.U8();

@@ -61,6 +61,7 @@ PlaceObject ReadPlaceObject(Reader& r, int version) {
   bool hasClassName = flags3 & 0x08;
   bool hasImage = flags3 & 0x10;
   p.hasVisible = flags3 & 0x20;
+  bool hasBackground = flags3 & 0x40;
   p.depth = r.U16();
   if (hasClassName || (hasImage && p.hasCharacter)) r.String();
   if (p.hasCharacter) p.characterId = r.U16();
@@ -74,6 +75,10 @@ PlaceObject ReadPlaceObject(Reader& r, int version) {
     if (p.hasBlendMode) p.blendMode = r.U8();
     if (hasCache) r.U8();
     if (p.hasVisible) p.visible = r.U8() != 0;
+    if (hasBackground) {
+      p.background = ReadRgba(r);
+      p.hasBackground = true;
+    }
   } catch (const ParseError&) {
     p.hasBlendMode = p.hasBlendMode && p.blendMode != 0;
   }

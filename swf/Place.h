@@ -21,6 +21,8 @@ struct PlaceObject {
   uint16_t clipDepth = 0;
   uint8_t blendMode = 0;  // 0 and 1 normal, 2 layer, 3 multiply, ... 14 hardlight
   bool visible = true;
+  bool hasBackground = false;  // PlaceObject3 opaque background: the bounds filled with this colour
+  Rgba background;
 };
 
 // `version`: 1, 2 or 3 for PlaceObject, PlaceObject2, PlaceObject3. Throws ParseError when the
