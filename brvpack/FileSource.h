@@ -1,24 +1,23 @@
-// The launcher's own file as a package source. Windows only.
+// The launcher's own file as a package source (see PackageReader.h). Windows only.
 #pragma once
 
 #include <windows.h>
 
-#include <string>
-
-#include "PackageReader.h"
+#include <cstddef>
+#include <cstdint>
 
 namespace brvpack {
 
-class FileSource final : public PackageSource {
+class FileSource {
  public:
-  // Opens path for reading; throws EFOpenError ("Cannot open file "%s". %s") when it cannot.
-  explicit FileSource(const std::string& path);
-  ~FileSource() override;
+  // Opens path for reading; fails with "Cannot open file "%s". %s" when it cannot.
+  explicit FileSource(const char* path);
+  ~FileSource() { CloseHandle(file_); }
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
 
-  std::int64_t Size() override;
-  void ReadAt(std::int64_t offset, void* buffer, std::size_t size) override;
+  std::int64_t Size();
+  bool ReadAt(std::int64_t offset, void* buffer, std::size_t size);
 
  private:
   HANDLE file_;

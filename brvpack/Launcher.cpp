@@ -1,99 +1,115 @@
 #include "Launcher.h"
 
-#include "Errors.h"
+#include "Failure.h"
 #include "FileSource.h"
+#include "PackageReader.h"
 #include "ProgressWindow.h"
-#include "SystemErrorText.h"
+#include "Text.h"
 #include "kvfiles.h"
 
 namespace brvpack {
 namespace {
 
+// Room for any directory the helpers give (longer ones fall back) and a file name after it; the ANSI file
+// functions refuse paths beyond MAX_PATH themselves, with an error the report shows.
+constexpr std::size_t kDirSize = 1024;
+constexpr std::size_t kPathSize = kDirSize + 16;
+
+void CheckRead(ReadStatus status) {
+  if (status == ReadStatus::kOutOfMemory) Fail(kOutOfMemory, kOutOfMemoryText);
+  if (status != ReadStatus::kOk) Fail(kReadError, kStreamReadErrorText);
+}
+
 class TargetFile {
  public:
-  explicit TargetFile(const std::string& path)
+  explicit TargetFile(const char* path)
       : path_(path),
-        file_(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {
-    if (file_ == INVALID_HANDLE_VALUE)
-      throw brv::EFCreateError(brv::CannotCreateFileText(path, brv::SystemErrorText(GetLastError())));
+        file_(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (file_ == INVALID_HANDLE_VALUE) FailOnFile(kFCreateError, "create", path);
   }
-  // A file that was not written whole is removed: a later run must not find a half installer.
-  ~TargetFile() {
-    CloseHandle(file_);
-    if (!complete_) DeleteFileA(path_.c_str());
-  }
+  ~TargetFile() { CloseHandle(file_); }
   TargetFile(const TargetFile&) = delete;
   TargetFile& operator=(const TargetFile&) = delete;
 
-  void Write(const unsigned char* data, std::size_t size) {
+  bool Write(const unsigned char* data, std::size_t size) {
     while (size > 0) {
       const DWORD want = size < 0x40000000 ? static_cast<DWORD>(size) : 0x40000000;
       DWORD written = 0;
-      if (!WriteFile(file_, data, want, &written, nullptr) || written == 0)
-        throw brv::EWriteError(brv::kStreamWriteErrorText);
+      if (!WriteFile(file_, data, want, &written, nullptr) || written == 0) return false;
       data += written;
       size -= written;
     }
+    return true;
   }
-  void Finish() {
-    if (!FlushFileBuffers(file_) && GetLastError() != ERROR_INVALID_FUNCTION)
-      throw brv::EWriteError(brv::kStreamWriteErrorText);
-    complete_ = true;
+  // A file that was not written whole is removed: a later run must not find half an installer.
+  [[noreturn]] void FailAndRemove() {
+    CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+    DeleteFileA(path_);
+    Fail(kWriteError, kStreamWriteErrorText);
   }
 
  private:
-  std::string path_;
+  const char* path_;
   HANDLE file_;
-  bool complete_ = false;
 };
 
-std::string ReadSaverName(const std::string& packagePath) {
-  FileSource own(packagePath);
-  return brvpack::ReadSaverName(own);
+void InstallerPath(char (&path)[kPathSize]) {
+  Text<kPathSize> text;
+  char dir[kDirSize];
+  kvfiles::TempDirPathInto(dir, sizeof dir);
+  text << dir << kInstallerFileName;
+  std::memcpy(path, text.Get(), text.Length() + 1);
 }
 
 }  // namespace
 
-std::string OwnFilePath() {
-  std::string path(MAX_PATH, '\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
-void ExtractInstaller(const std::string& packagePath, const std::string& target, HWND window) {
+void ExtractInstaller(const char* packagePath, const char* target, HWND window) {
   OutputBuffer output;
   {
-    std::vector<unsigned char> payload;
+    HeapBytes payload;
     {
       FileSource own(packagePath);
-      payload = ReadPayload(own);
+      CheckRead(ReadPayload(own, payload));
     }
     BarPainter painter(window);
-    InflateWithProgress(payload, output, &painter);
+    const InflateStatus status =
+        InflateWithProgress(payload.Data(), payload.Size(), output, &BarPainter::PaintFunction, &painter);
+    if (status == InflateStatus::kOutOfMemory) Fail(kOutOfMemory, kOutOfMemoryText);
+    if (status != InflateStatus::kOk) Fail(kDecompressionError, kDecompressionErrorText);
   }
   TargetFile file(target);
-  output.ForEachPiece([&](const unsigned char* data, std::size_t size) { file.Write(data, size); });
-  file.Finish();
+  if (!output.ForEachPiece([&](const unsigned char* data, std::size_t size) { return file.Write(data, size); }))
+    file.FailAndRemove();
 }
 
 int RunLauncher(HINSTANCE instance) {
-  const std::string own = OwnFilePath();
-  const std::string saverName = ReadSaverName(own);
-  const std::string question = "Would you like to install " + saverName + "?";
-  const std::string caption = saverName + " Setup";
-  if (MessageBoxA(nullptr, question.c_str(), caption.c_str(), MB_YESNO | MB_ICONINFORMATION) == IDNO) return 0;
+  char own[kPathSize] = {};
+  const DWORD ownLength = GetModuleFileNameA(nullptr, own, sizeof own);
+  if (ownLength == 0 || ownLength >= sizeof own) FailOnFile(kFOpenError, "open", own);
+
+  char saverName[kNameReadSize + 1];
+  {
+    FileSource file(own);
+    CheckRead(ReadSaverName(file, saverName));
+  }
+  Text<300> question, caption;
+  question << "Would you like to install " << saverName << "?";
+  caption << saverName << " Setup";
+  if (MessageBoxA(nullptr, question.Get(), caption.Get(), MB_YESNO | MB_ICONINFORMATION) == IDNO) return 0;
 
   HWND window = CreateProgressWindow(instance);
-  ExtractInstaller(own, kvfiles::TempDirPath() + kInstallerFileName, window);
+  char target[kPathSize];
+  InstallerPath(target);
+  ExtractInstaller(own, target, window);
   Sleep(55);
-  const std::string command = "\"" + kvfiles::TempDirPath() + kInstallerFileName + "\"";
-  WinExec(command.c_str(), SW_SHOWNORMAL);
+  // The path is asked for again, as the installer is started by name.
+  char command[kPathSize + 2];
+  InstallerPath(target);
+  Text<kPathSize + 2> quoted;
+  quoted << "\"" << target << "\"";
+  std::memcpy(command, quoted.Get(), quoted.Length() + 1);
+  WinExec(command, SW_SHOWNORMAL);
   return 0;
 }
 

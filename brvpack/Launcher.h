@@ -3,21 +3,16 @@
 
 #include <windows.h>
 
-#include <string>
-
 namespace brvpack {
 
 constexpr const char* kInstallerFileName = "~setup.exe";
 
-// The full path of the running program.
-std::string OwnFilePath();
-
 // Reads the payload of the package at packagePath, inflates it with the bar painted into window (may be
-// null) and writes it to target, creating or replacing the file. On any failure it throws; no target file
-// is left behind by a failed write.
-void ExtractInstaller(const std::string& packagePath, const std::string& target, HWND window);
+// null) and writes it to target, creating or replacing the file. Every failure ends the process through the
+// unhandled-error report; a target file that was not written whole is removed first.
+void ExtractInstaller(const char* packagePath, const char* target, HWND window);
 
-// The whole run; returns the exit code. Errors propagate to the caller (the unhandled-error report).
+// The whole run; returns the exit code.
 int RunLauncher(HINSTANCE instance);
 
 }  // namespace brvpack

@@ -18,13 +18,15 @@ HWND CreateProgressWindow(HINSTANCE instance);
 
 // Paints the bar into window's DC with the blue brush, from construction to destruction. Without a window
 // it draws nothing (the screen's DC is not ours to draw on).
-class BarPainter final : public ProgressPainter {
+class BarPainter {
  public:
   explicit BarPainter(HWND window);
-  ~BarPainter() override;
+  ~BarPainter();
   BarPainter(const BarPainter&) = delete;
   BarPainter& operator=(const BarPainter&) = delete;
-  void Paint(int percent) override;
+  void Paint(int percent);
+  // For InflateWithProgress: context is a BarPainter.
+  static void PaintFunction(void* context, int percent) { static_cast<BarPainter*>(context)->Paint(percent); }
 
  private:
   HWND window_;

@@ -8,9 +8,7 @@
 namespace kvfiles {
 namespace {
 
-constexpr unsigned kDirCapacity = 255;       // stated to the directory queries and GetShortPathNameA
 constexpr unsigned kFullPathCapacity = 260;  // GetFullPathNameA's buffer
-constexpr unsigned kLongestPath = 32768;     // the longest path Windows knows (\\?\ form)
 
 // Text of a buffer up to its first NUL, never past its end.
 std::string TextOf(const std::vector<char>& buffer) {
@@ -36,11 +34,6 @@ bool AskWithBuffer(unsigned capacity, Query query, std::string& text) {
   return true;
 }
 
-std::string WithBackslash(std::string dir) {
-  if (dir.empty() || dir.back() != '\\') dir += '\\';
-  return dir;
-}
-
 // FindFirstFileA treats these as wildcards (the last three in their DOS forms); a component holding one
 // would be matched against other files' names.
 bool HasWildcard(const std::string& component) { return component.find_first_of("*?<>\"") != std::string::npos; }
@@ -48,19 +41,18 @@ bool HasWildcard(const std::string& component) { return component.find_first_of(
 }  // namespace
 
 std::string WindowsDirPathWith(PathPlatform& platform) {
-  std::string dir;
-  if (!AskWithBuffer(kDirCapacity, [&](char* b, unsigned n) { return platform.QueryWindowsDirectory(b, n); }, dir) ||
-      dir.empty())
-    return kFallbackWindowsDir;
-  return WithBackslash(dir);
+  std::vector<char> out(kLongestPath + 2);
+  const std::size_t length = WindowsDirPathInto(
+      [&](char* b, unsigned n) { return platform.QueryWindowsDirectory(b, n); }, out.data(), out.size());
+  return std::string(out.data(), length);
 }
 
 std::string TempDirPathWith(PathPlatform& platform) {
-  std::string dir;
-  if (!AskWithBuffer(kDirCapacity, [&](char* b, unsigned n) { return platform.QueryTempPath(n, b); }, dir) ||
-      dir.empty())
-    return WindowsDirPathWith(platform);
-  return WithBackslash(dir);
+  std::vector<char> out(kLongestPath + 2);
+  const std::size_t length =
+      TempDirPathInto([&](char* b, unsigned n) { return platform.QueryWindowsDirectory(b, n); },
+                      [&](char* b, unsigned n) { return platform.QueryTempPath(n, b); }, out.data(), out.size());
+  return std::string(out.data(), length);
 }
 
 std::string ShortPathOfWith(PathPlatform& platform, const std::string& path) {

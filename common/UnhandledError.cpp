@@ -5,25 +5,13 @@
 #include <cstdint>
 #include <new>
 
-#include "ErrorReportText.h"
 #include "Errors.h"
 
 namespace brv {
 namespace {
 
-std::string ModuleFileName() {
-  char path[MAX_PATH + 1] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string name(path);
-  const std::size_t slash = name.find_last_of("\\/");
-  return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
 [[noreturn]] void Report(const std::string& className, const std::string& message, const void* address) {
-  const std::string text =
-      UnhandledErrorText(className, ModuleFileName(), reinterpret_cast<std::uintptr_t>(address), message);
-  MessageBoxA(nullptr, text.c_str(), kUnhandledErrorCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
-  ExitProcess(1);
+  ReportUnhandledErrorAt(className.c_str(), message.c_str(), address);
 }
 
 }  // namespace

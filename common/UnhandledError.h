@@ -12,6 +12,10 @@ namespace brv {
 
 // Shows the report for an error of the given class and message and ends the process.
 [[noreturn]] void ReportUnhandledError(const std::string& className, const std::string& message);
+// The same without the heap or the C++ library (the setup launcher's small build); the report names the
+// caller's address, or `address`.
+[[noreturn]] void ReportUnhandledError(const char* className, const char* message);
+[[noreturn]] void ReportUnhandledErrorAt(const char* className, const char* message, const void* address);
 
 // Runs body(); an exception that leaves it ends the process through the report. Returns body's result.
 template <typename Body>

@@ -4,19 +4,17 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
 
-#include "Errors.h"
 #include "PackageWriter.h"
+#include "TestPackages.h"
 
 namespace {
 
-using brvmake::Bytes;
-
-struct Recorder : brvpack::ProgressPainter {
-  std::vector<int> percents;
-  void Paint(int percent) override { percents.push_back(percent); }
-};
+using brvpack::InflateStatus;
+using brvpack::test::Bytes;
+using brvpack::test::Inflate;
 
 // Hard-to-compress bytes, so payload sizes follow the installer's.
 Bytes Noise(std::size_t size, unsigned seed = 1) {
@@ -26,12 +24,7 @@ Bytes Noise(std::size_t size, unsigned seed = 1) {
   return out;
 }
 
-Bytes Inflate(const Bytes& payload, Recorder* recorder = nullptr) {
-  brvpack::OutputBuffer output;
-  const std::size_t size = brvpack::InflateWithProgress(payload, output, recorder);
-  EXPECT_EQ(size, output.Size());
-  return output.ToVector();
-}
+std::size_t Chunks(std::size_t size) { return (size + brvpack::kOutputChunk - 1) / brvpack::kOutputChunk; }
 
 TEST(ProgressPercent, TruncatesAfterDividingFirst) {
   const struct {
@@ -50,23 +43,26 @@ TEST(InflateWithProgress, RoundTripsAndPaintsAfterEveryChunk) {
                            std::size_t{300000}, std::size_t{2500000}}) {
     const Bytes installer = Noise(size);
     const Bytes payload = brvmake::CompressInstaller(installer);
-    Recorder recorder;
-    EXPECT_EQ(Inflate(payload, &recorder), installer) << size;
+    Bytes out;
+    std::vector<int> percents;
+    EXPECT_EQ(Inflate(payload, out, &percents), InflateStatus::kOk) << size;
+    EXPECT_EQ(out, installer) << size;
     // One paint per full or partial chunk, then one after the final empty chunk.
-    EXPECT_EQ(recorder.percents.size(), (size + brvpack::kOutputChunk - 1) / brvpack::kOutputChunk + 1) << size;
-    EXPECT_TRUE(std::is_sorted(recorder.percents.begin(), recorder.percents.end())) << size;
-    EXPECT_EQ(recorder.percents.back(), 100) << size;
-    if (payload.size() <= brvpack::kInputBlock) EXPECT_EQ(recorder.percents.front(), 100) << size;
+    EXPECT_EQ(percents.size(), Chunks(size) + 1) << size;
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end())) << size;
+    EXPECT_EQ(percents.back(), 100) << size;
+    if (payload.size() <= brvpack::kInputBlock) EXPECT_EQ(percents.front(), 100) << size;
   }
 }
 
 TEST(InflateWithProgress, PercentGrowsInInputBlocks) {
   const Bytes payload = brvmake::CompressInstaller(Noise(300000));
   ASSERT_GT(payload.size(), 4 * brvpack::kInputBlock);
-  Recorder recorder;
-  Inflate(payload, &recorder);
-  EXPECT_EQ(recorder.percents.front(), brvpack::ProgressPercent(brvpack::kInputBlock, payload.size()));
-  for (int p : recorder.percents) {
+  Bytes out;
+  std::vector<int> percents;
+  ASSERT_EQ(Inflate(payload, out, &percents), InflateStatus::kOk);
+  EXPECT_EQ(percents.front(), brvpack::ProgressPercent(brvpack::kInputBlock, payload.size()));
+  for (int p : percents) {
     bool onBlock = p == 100;
     for (std::size_t fed = brvpack::kInputBlock; fed < payload.size(); fed += brvpack::kInputBlock)
       onBlock = onBlock || p == brvpack::ProgressPercent(fed, payload.size());
@@ -75,11 +71,13 @@ TEST(InflateWithProgress, PercentGrowsInInputBlocks) {
 }
 
 TEST(InflateWithProgress, HighlyCompressedPayloadStillChunksOutput) {
-  const Bytes installer(1000000, 'A');  // a few hundred payload bytes
-  Recorder recorder;
-  EXPECT_EQ(Inflate(brvmake::CompressInstaller(installer), &recorder), installer);
-  EXPECT_EQ(recorder.percents.size(), (installer.size() + brvpack::kOutputChunk - 1) / brvpack::kOutputChunk + 1);
-  EXPECT_EQ(recorder.percents.front(), 100);
+  const Bytes installer(3000000, 'A');  // a few KB of payload, output across three 1 MiB blocks
+  Bytes out;
+  std::vector<int> percents;
+  EXPECT_EQ(Inflate(brvmake::CompressInstaller(installer), out, &percents), InflateStatus::kOk);
+  EXPECT_EQ(out, installer);
+  EXPECT_EQ(percents.size(), Chunks(installer.size()) + 1);
+  EXPECT_EQ(percents.front(), 100);
 }
 
 Bytes WithDictionary(const Bytes& data) {
@@ -110,7 +108,6 @@ TEST(InflateWithProgress, DamagedPayloadsFailWithError) {
   badAdler.back() ^= 1;
   Bytes trailing = good;
   trailing.push_back(0);
-  Bytes stored = {0x78, 0x01, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0, 0, 0, 1};  // empty stored block, Adler 1
   const struct {
     const char* name;
     Bytes payload;
@@ -129,15 +126,14 @@ TEST(InflateWithProgress, DamagedPayloadsFailWithError) {
       {"launcher image as payload", {'M', 'Z', 0x90, 0, 3, 0, 0, 0, 4, 0}},
   };
   for (const auto& c : cases) {
-    Recorder recorder;
-    try {
-      Inflate(c.payload, &recorder);
-      ADD_FAILURE() << c.name << ": accepted";
-    } catch (const brv::EZDecompressionError& e) {
-      EXPECT_STREQ(e.what(), "Error") << c.name;
-    }
+    Bytes out;
+    EXPECT_EQ(Inflate(c.payload, out), InflateStatus::kError) << c.name;
   }
-  EXPECT_EQ(Inflate(stored), Bytes{});  // a well-formed empty installer is no failure
+  // A well-formed empty installer (one empty stored block, Adler-32 of nothing) is no failure.
+  const Bytes stored = {0x78, 0x01, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0, 0, 0, 1};
+  Bytes out = {1};
+  EXPECT_EQ(Inflate(stored, out), InflateStatus::kOk);
+  EXPECT_TRUE(out.empty());
 }
 
 }  // namespace

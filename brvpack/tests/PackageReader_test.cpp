@@ -3,25 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include "Errors.h"
 #include "PackageWriter.h"
+#include "TestPackages.h"
 
 namespace {
 
-using brvmake::Bytes;
+using brvpack::ReadStatus;
+using brvpack::test::Bytes;
+using brvpack::test::NameOf;
+using brvpack::test::PayloadOf;
 
 const Bytes kLauncher = {'M', 'Z', 1, 2, 3, 4, 5, 6, 7, 8};
 const Bytes kPayload = {0x78, 0x9C, 9, 9, 9};
-
-std::string NameOf(const Bytes& package) {
-  brvpack::MemorySource source(package.data(), package.size());
-  return brvpack::ReadSaverName(source);
-}
-
-Bytes PayloadOf(const Bytes& package) {
-  brvpack::MemorySource source(package.data(), package.size());
-  return brvpack::ReadPayload(source);
-}
 
 TEST(PackageReader, ReadsNameAndPayloadOfWrittenPackage) {
   const Bytes package = brvmake::BuildPackage(kLauncher, "Aquarium Deluxe", kPayload);
@@ -61,17 +54,16 @@ TEST(PackageReader, RefusesNonPositiveLengthsAndShortFiles) {
     return p;
   };
   const std::uint32_t end = static_cast<std::uint32_t>(good.size() - 264);
-  for (const Bytes& bad : {withOffset(end), withOffset(end + 1), withOffset(0xFFFFFFFFu)}) {
-    try {
-      PayloadOf(bad);
-      ADD_FAILURE() << "accepted";
-    } catch (const brv::EReadError& e) {
-      EXPECT_STREQ(e.what(), "Stream read error");
-    }
+  for (const Bytes& bad : {withOffset(end), withOffset(end + 1), withOffset(0xFFFFFFFFu), Bytes(4, 0), Bytes{}}) {
+    ReadStatus status = ReadStatus::kOk;
+    PayloadOf(bad, &status);
+    EXPECT_EQ(status, ReadStatus::kStreamError);
   }
-  const Bytes shortFile(100, 0);
-  EXPECT_THROW(NameOf(shortFile), brv::EReadError);
-  EXPECT_THROW(PayloadOf(Bytes(4, 0)), brv::EReadError);
+  ReadStatus status = ReadStatus::kOk;
+  NameOf(Bytes(263, 0), &status);
+  EXPECT_EQ(status, ReadStatus::kStreamError);
+  NameOf(Bytes(264, 0), &status);
+  EXPECT_EQ(status, ReadStatus::kOk);
   // Offset 0: the launcher image itself is taken as payload (the inflater then refuses it).
   EXPECT_EQ(PayloadOf(withOffset(0)).size(), good.size() - 264);
 }

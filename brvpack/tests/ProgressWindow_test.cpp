@@ -9,11 +9,12 @@
 namespace {
 
 // Paints through the real painter and remembers the percentages.
-struct RecordingBar : brvpack::ProgressPainter {
+struct RecordingBar {
   explicit RecordingBar(HWND window) : bar(window) {}
-  void Paint(int percent) override {
-    percents.push_back(percent);
-    bar.Paint(percent);
+  static void Paint(void* context, int percent) {
+    auto* self = static_cast<RecordingBar*>(context);
+    self->percents.push_back(percent);
+    self->bar.Paint(percent);
   }
   brvpack::BarPainter bar;
   std::vector<int> percents;
@@ -59,7 +60,8 @@ TEST(ProgressWindow, ClassStylesAndGeometry) {
   brvpack::OutputBuffer output;
   {
     RecordingBar bar(window);
-    brvpack::InflateWithProgress(payload, output, &bar);
+    ASSERT_EQ(brvpack::InflateWithProgress(payload.data(), payload.size(), output, RecordingBar::Paint, &bar),
+              brvpack::InflateStatus::kOk);
     ASSERT_FALSE(bar.percents.empty());
     EXPECT_EQ(bar.percents.front(), 100);
   }

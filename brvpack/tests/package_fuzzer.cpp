@@ -1,34 +1,28 @@
 // Arbitrary bytes as a package file: trailer, payload, inflating. Must never crash, leak or read past the
-// input; malformed input ends in the error classes the launcher reports.
+// input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-#include "Errors.h"
 #include "Inflate.h"
 #include "PackageReader.h"
 
 namespace {
 
-struct CheckingPainter : brvpack::ProgressPainter {
-  void Paint(int percent) override {
-    if (percent < 0 || percent > 100) std::abort();
-  }
-};
+void CheckPercent(void*, int percent) {
+  if (percent < 0 || percent > 100) std::abort();
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   brvpack::MemorySource source(data, size);
-  try {
-    const std::string name = brvpack::ReadSaverName(source);
-    if (name.size() > brvpack::kNameReadSize) std::abort();
-    const std::vector<unsigned char> payload = brvpack::ReadPayload(source);
-    CheckingPainter painter;
-    brvpack::OutputBuffer output;
-    brvpack::InflateWithProgress(payload, output, &painter);
-  } catch (const brv::EReadError&) {
-  } catch (const brv::EZDecompressionError&) {
-  }
+  char name[brvpack::kNameReadSize + 1];
+  if (brvpack::ReadSaverName(source, name) != brvpack::ReadStatus::kOk) return 0;
+  brvpack::HeapBytes payload;
+  if (brvpack::ReadPayload(source, payload) != brvpack::ReadStatus::kOk) return 0;
+  if (payload.Size() > size) std::abort();
+  brvpack::OutputBuffer output;
+  brvpack::InflateWithProgress(payload.Data(), payload.Size(), output, CheckPercent, nullptr);
   return 0;
 }

@@ -116,6 +116,30 @@ TEST(DirectoryPaths, BothQueriesFailingStillGiveADirectory) {
   EXPECT_EQ(kvfiles::TempDirPathWith(platform), kvfiles::kFallbackWindowsDir);
 }
 
+TEST(DirectoryPaths, BufferVariantsFollowTheSameRule) {
+  const std::optional<std::string> reports[] = {"C:\\TEMP", "D:\\", "C:\\" + std::string(300, 't'), std::nullopt, ""};
+  for (const auto& report : reports) {
+    FakePlatform platform;
+    platform.tempDir = report;
+    platform.windowsDir = report;
+    auto windowsQuery = [&](char* b, unsigned n) { return platform.QueryWindowsDirectory(b, n); };
+    auto tempQuery = [&](char* b, unsigned n) { return platform.QueryTempPath(n, b); };
+    char out[1024];
+    std::size_t length = kvfiles::TempDirPathInto(windowsQuery, tempQuery, out, sizeof out);
+    EXPECT_EQ(std::string(out, length), kvfiles::TempDirPathWith(platform)) << report.value_or("(failing)");
+    length = kvfiles::WindowsDirPathInto(windowsQuery, out, sizeof out);
+    EXPECT_EQ(std::string(out, length), kvfiles::WindowsDirPathWith(platform)) << report.value_or("(failing)");
+  }
+  // A directory that does not fit the caller's buffer counts as a failing query.
+  FakePlatform platform;
+  platform.tempDir = "C:\\" + std::string(100, 't');
+  char small[64];
+  const std::size_t length = kvfiles::TempDirPathInto(
+      [&](char* b, unsigned n) { return platform.QueryWindowsDirectory(b, n); },
+      [&](char* b, unsigned n) { return platform.QueryTempPath(n, b); }, small, sizeof small);
+  EXPECT_EQ(std::string(small, length), "C:\\WINDOWS\\");
+}
+
 TEST(FileBaseName, TakesNameWithoutDirectoryAndExtension) {
   const std::pair<const char*, const char*> cases[] = {
       {"C:\\WINDOWS\\Saver.scr", "Saver"}, {"archive.tar.gz", "archive.tar"}, {"C:\\dir.x\\name", "name"},

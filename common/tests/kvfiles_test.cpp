@@ -45,6 +45,9 @@ TEST(DirectoryPaths, EndInABackslash) {
   ASSERT_FALSE(temp.empty());
   EXPECT_EQ(temp.back(), '\\');
   EXPECT_NE(GetFileAttributesA(temp.c_str()), INVALID_FILE_ATTRIBUTES);
+  char buffer[MAX_PATH];
+  EXPECT_EQ(std::string(buffer, kvfiles::TempDirPathInto(buffer, sizeof buffer)), temp);
+  EXPECT_EQ(std::string(buffer, kvfiles::WindowsDirPathInto(buffer, sizeof buffer)), kvfiles::WindowsDirPath());
 }
 
 TEST_F(StoredNames, ShortAndLongFormsRoundTrip) {

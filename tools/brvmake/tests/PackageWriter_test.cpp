@@ -10,8 +10,7 @@
 #include <sstream>
 
 #include "Commands.h"
-#include "Inflate.h"
-#include "PackageReader.h"
+#include "TestPackages.h"
 
 namespace {
 
@@ -57,16 +56,15 @@ TEST_F(PackCommand, WritesLauncherPayloadAndTrailer) {
             0)
       << err.str();
   const Bytes package = brvmake::ReadWholeFile(P("setup.exe"));
-  brvpack::MemorySource source(package.data(), package.size());
-  EXPECT_EQ(brvpack::ReadSaverName(source), "Deep Sea");
+  EXPECT_EQ(brvpack::test::NameOf(package), "Deep Sea");
   EXPECT_EQ(Bytes(package.begin(), package.begin() + 5), (Bytes{'M', 'Z', 0x90, 0, 3}));
   // PayloadOffset is the launcher's size; the name field is NUL-padded; TailWord is 0.
   const Bytes trailer(package.end() - 264, package.end());
   EXPECT_EQ(Bytes(trailer.begin() + 8, trailer.begin() + 256), Bytes(248, 0));
   EXPECT_EQ(Bytes(trailer.begin() + 256, trailer.end()), (Bytes{5, 0, 0, 0, 0, 0, 0, 0}));
-  brvpack::OutputBuffer output;
-  brvpack::InflateWithProgress(brvpack::ReadPayload(source), output, nullptr);
-  EXPECT_EQ(output.ToVector(), Bytes(5000, 'i'));
+  Bytes installer;
+  EXPECT_EQ(brvpack::test::Inflate(brvpack::test::PayloadOf(package), installer), brvpack::InflateStatus::kOk);
+  EXPECT_EQ(installer, Bytes(5000, 'i'));
   EXPECT_EQ(Files(), (std::vector<std::string>{"installer.exe", "launcher.exe", "setup.exe"}));
 }
 
