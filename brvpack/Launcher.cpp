@@ -103,13 +103,11 @@ int RunLauncher(HINSTANCE instance) {
   InstallerPath(target);
   ExtractInstaller(own, target, window);
   Sleep(55);
-  // The path is asked for again, as the installer is started by name.
-  char command[kPathSize + 2];
+  // The temporary directory is asked for again; the command is the quoted path and no arguments.
   InstallerPath(target);
-  Text<kPathSize + 2> quoted;
-  quoted << "\"" << target << "\"";
-  std::memcpy(command, quoted.Get(), quoted.Length() + 1);
-  WinExec(command, SW_SHOWNORMAL);
+  Text<kPathSize + 2> command;
+  command << "\"" << target << "\"";
+  WinExec(command.Get(), SW_SHOWNORMAL);
   return 0;
 }
 
