@@ -41,8 +41,11 @@ IniFile ParseIni(const std::string& input, const std::string& fileName) {
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line.find('\0') != std::string::npos) fail("holds a NUL byte");
     if (line[0] == '[') {
-      if (line.back() != ']') fail("section header without a closing ']'");
-      sectionName = Lower(Trim(line.substr(1, line.size() - 2)));
+      size_t close = line.find(']');
+      if (close == std::string::npos) fail("section header without a closing ']'");
+      std::string rest = Trim(line.substr(close + 1));
+      if (!rest.empty() && rest[0] != ';') fail("text after the section header");
+      sectionName = Lower(Trim(line.substr(1, close - 1)));
       if (sectionName.empty()) fail("empty section name");
       if (file.count(sectionName)) fail("section [" + sectionName + "] appears twice");
       section = &file[sectionName];
@@ -55,7 +58,20 @@ IniFile ParseIni(const std::string& input, const std::string& fileName) {
     std::string key = Lower(Trim(line.substr(0, eq)));
     if (key.empty()) fail("empty key name");
     std::string value = Trim(line.substr(eq + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (!value.empty() && value.front() == '"') {
+      size_t close = value.rfind('"');
+      std::string rest = Trim(value.substr(close + 1));
+      if (close == 0) fail("a quoted value without its closing '\"'");
+      if (!rest.empty() && rest[0] != ';') fail("text after the closing '\"'");
+      value = value.substr(1, close - 1);
+    } else {
+      // A comment may end the line: a ';' after a blank.
+      for (size_t i = 1; i < value.size(); ++i)
+        if (value[i] == ';' && (value[i - 1] == ' ' || value[i - 1] == '\t')) {
+          value = Trim(value.substr(0, i));
+          break;
+        }
+    }
     if (section->values.count(key)) fail("key '" + key + "' appears twice in [" + sectionName + "]");
     section->values[key] = IniValue{value, lineNumber};
   }

@@ -1,7 +1,8 @@
-// A small INI reader: "[section]" lines, "key = value" lines, comments starting with ';' or '#'.
-// Section and key names are case-insensitive (kept in lower case). A value is trimmed; surrounding
-// double quotes are removed so a value can keep leading or trailing blanks. Values are raw bytes:
-// the project file is read in the code page the screensaver will show its texts in.
+// A small INI reader: "[section]" lines, "key = value" lines, comment lines starting with ';' or '#',
+// and comments after a value that start with a ';' following a blank. Section and key names are
+// case-insensitive (kept in lower case). A value is trimmed; a value in double quotes is taken
+// between its first and last quote, so it can keep blanks at its ends and hold " ;". Values are raw
+// bytes: the project file is read in the code page the screensaver will show its texts in.
 #pragma once
 
 #include <map>

@@ -75,7 +75,8 @@ TEST(Project, EveryKeyIsRead) {
       "[dialog]\nwidth = 500\nheight = 400\nlogo = pics/logo.bmp\nlogo_left = -3\nlogo_top = 4\nbackground = bg.bmp\n"
       "[label3]\ntext = \"  http://example.com/ \"\nleft = 10\ntop = 20\nfont = Arial\nsize = 12\n"
       "style = bold, italic underline strikeout\ncolor = #FF8000\nvisible = no\nlink = no\n"
-      "[label4]\ntext = x\ncolor = system 15\nstyle = plain\n"
+      "[label4]\ntext = x;y ; a comment\ncolor = system 15 ; grey\nstyle = plain\n"
+      "[label5]\ntext = \"quoted ; kept\" ; comment\ncolor = #00ff00 ;\n"
       "[button]\ntext = Close\nleft = 1\ntop = 2\n"
       "[setup]\nlicense = license.txt\nreadme = readme.txt\nwelcome_picture = w.bmp\ncomplete_picture = c.bmp\n"
       "flash_installer = /abs/flash.exe\n");
@@ -99,6 +100,8 @@ TEST(Project, EveryKeyIsRead) {
   EXPECT_FALSE(l.isLink);
   EXPECT_EQ(static_cast<uint32_t>(p.labels[4].fontColor), 0xFF00000Fu);
   EXPECT_EQ(p.labels[4].fontStyle, 0);
+  EXPECT_EQ(p.labels[4].text, "x;y");
+  EXPECT_EQ(p.labels[5].text, "quoted ; kept");
   EXPECT_TRUE(p.labels[4].visible);
   EXPECT_EQ(p.button.text, "Close");
   EXPECT_EQ(p.license, B("Licence\r\n"));
@@ -165,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"bad_style", WithLine("[label1]\nstyle = bold wavy\n"), "proj/saver.ini", "unknown style 'wavy'"},
         Bad{"duplicate_key", "[screensaver]\nname = a\nname = b\n", "proj/saver.ini", "line 3: key 'name' appears twice"},
         Bad{"syntax", "[screensaver]\nname\n", "proj/saver.ini", "line 2: expected 'key = value'"},
-        Bad{"key_before_section", "name = x\n", "proj/saver.ini", "key outside any section"}),
+        Bad{"key_before_section", "name = x\n", "proj/saver.ini", "key outside any section"},
+        Bad{"unclosed_quote", WithLine("[label1]\ntext = \"open\n"), "proj/saver.ini", "line 5: a quoted value"},
+        Bad{"after_quote", WithLine("[label1]\ntext = \"a\" b\n"), "proj/saver.ini", "after the closing"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(InputChecks, SaverNames) {
@@ -266,6 +271,34 @@ TEST(Project, DefaultsMatchTheScreensaverStubsRecords) {
   EXPECT_EQ(EncodeSaverSettings(p.settings), *settings);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(EncodeLabelRecord(p.labels[i]), stub[i]) << "LABEL0" << i;
   EXPECT_EQ(EncodeLabelRecord(p.button), stub[10]) << "BUTTON00";
+}
+
+}  // namespace
+}  // namespace authoring
+
+namespace authoring {
+namespace {
+
+// The example in the folder's README parses as documented.
+TEST(Project, ReadmeExampleParses) {
+  std::optional<Bytes> readme = ReadWholeFile(std::string(AUTHORING_TEST_DATA) + "/../../README.md");
+  ASSERT_TRUE(readme.has_value());
+  std::string text(readme->begin(), readme->end());
+  size_t begin = text.find("```ini\n");
+  ASSERT_NE(begin, std::string::npos);
+  begin += 7;
+  std::string ini = text.substr(begin, text.find("```", begin) - begin);
+  Project p = ParseProject(ini, "doc/project.ini", [](const std::string& path) -> std::optional<Bytes> {
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".swf") == 0) return Swf();
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".bmp") == 0) return Bmp();
+    return B("text");
+  });
+  EXPECT_EQ(p.name, "Sample Saver");
+  EXPECT_EQ(p.labels[0].text, "Sample Saver");
+  EXPECT_EQ(p.labels[0].fontColor, kClWindowText);
+  EXPECT_EQ(p.labels[0].fontStyle, kFsBold);
+  EXPECT_TRUE(p.settings.showBackground);
+  EXPECT_TRUE(p.flashInstaller.has_value());
 }
 
 }  // namespace
