@@ -15,191 +15,12 @@
 
 #include "Driver.h"
 
+#include "SetupDriving.h"
+
 namespace {
 
+using namespace setuptest;
 using brvdriver::Control;
-
-const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-const char kDesktopKey[] = "Control Panel\\Desktop";
-const char kFlashProgId[] = "ShockwaveFlash.ShockwaveFlash.7";
-const char kBoxCaption[] = "Screensaver Installation";
-constexpr DWORD kWaitMs = 15000;
-
-std::string TestsDir() {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string p(path, n);
-  return p.substr(0, p.find_last_of('\\') + 1);
-}
-
-std::string WindowsDir() {
-  char dir[MAX_PATH];
-  const UINT n = GetWindowsDirectoryA(dir, MAX_PATH);
-  return std::string(dir, n) + "\\";
-}
-
-std::string TempDir() {
-  char dir[MAX_PATH];
-  const DWORD n = GetTempPathA(MAX_PATH, dir);
-  char longDir[MAX_PATH];
-  const DWORD m = GetLongPathNameA(dir, longDir, MAX_PATH);
-  return m ? std::string(longDir, m) : std::string(dir, n);
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-std::string Fixture(const std::string& name) { return ReadFile(TestsDir() + "brvsetup_data\\" + name); }
-
-// A REG_SZ value exactly as stored: the text and one terminating zero byte. nullopt when missing or of
-// another type or size.
-std::optional<std::string> RegString(HKEY root, const std::string& key, const std::string& name) {
-  HKEY h;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return std::nullopt;
-  DWORD type = 0, size = 0;
-  std::optional<std::string> result;
-  if (RegQueryValueExA(h, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
-    std::string data(size, '\0');
-    RegQueryValueExA(h, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
-    if (size >= 1 && data[size - 1] == '\0' && data.find('\0') == size - 1) result = data.substr(0, size - 1);
-  }
-  RegCloseKey(h);
-  return result;
-}
-
-bool KeyExists(HKEY root, const std::string& key) {
-  HKEY h;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return false;
-  RegCloseKey(h);
-  return true;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (condition()) return true;
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(20);
-  }
-}
-
-// Removes everything an installation of `name` (and the finish actions) may have left.
-void Clean(const std::string& name) {
-  DeleteFileA((WindowsDir() + name + ".scr").c_str());
-  DeleteFileA((WindowsDir() + "kvuninst.exe").c_str());
-  RegDeleteTreeA(HKEY_LOCAL_MACHINE, (kUninstallKey + name).c_str());
-  HKEY desktop;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_ALL_ACCESS, &desktop) == ERROR_SUCCESS) {
-    RegDeleteValueA(desktop, "SCRNSAVE.EXE");
-    RegCloseKey(desktop);
-  }
-  for (const char* file : {"flashplayer.exe", "flashplayer.ran", "readme.txt", "deskcpl.ran"})
-    DeleteFileA((TempDir() + file).c_str());
-  RegDeleteTreeA(HKEY_CLASSES_ROOT, kFlashProgId);
-}
-
-bool NothingInstalled(const std::string& name) {
-  return !Exists(WindowsDir() + name + ".scr") && !Exists(WindowsDir() + "kvuninst.exe") &&
-         !KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey + name) &&
-         !RegString(HKEY_CURRENT_USER, kDesktopKey, "SCRNSAVE.EXE");
-}
-
-void SaveShot(HWND window, const std::string& name) {
-  const std::string dir = TestsDir() + "screenshots\\";
-  CreateDirectoryA(dir.c_str(), nullptr);
-  brvdriver::SaveImage(brvdriver::CaptureScreen(brvdriver::WindowRect(window)), dir + name);
-}
-
-std::vector<HWND> ChildWindows(HWND parent) {
-  std::vector<HWND> out;
-  for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
-  return out;
-}
-
-class Wizard {
- public:
-  explicit Wizard(const std::string& variant)
-      : process_(brvdriver::Process::Start("\"" + TestsDir() + variant + ".exe\"", TestsDir())) {}
-
-  brvdriver::Process& Process() { return process_; }
-
-  HWND Form() {
-    if (!form_) form_ = brvdriver::WaitForWindow({process_.Id(), "TFormsWindow", "", true}, kWaitMs);
-    return form_;
-  }
-
-  // The page whose panel lies on top of the stacking order.
-  std::string Page() {
-    for (HWND child : ChildWindows(Form())) {
-      const RECT r = brvdriver::WindowRect(child);
-      if (brvdriver::WindowClass(child) != "TFormsWindow" || r.right - r.left != 489 || r.bottom - r.top != 316)
-        continue;
-      for (const Control& c : brvdriver::Children(child)) {
-        if (c.text.rfind("Click Next to continue", 0) == 0) return "welcome";
-        if (c.text.rfind("Please read the license", 0) == 0) return "license";
-        if (c.text.rfind("Installing software", 0) == 0) return "progress";
-        if (c.text.rfind("Please click Finish", 0) == 0) return "finish";
-      }
-      return "unknown";
-    }
-    return "none";
-  }
-  bool WaitForPage(const std::string& page) {
-    return WaitUntil([&] { return Page() == page; });
-  }
-  HWND TopPanel() {
-    for (HWND child : ChildWindows(Form())) {
-      const RECT r = brvdriver::WindowRect(child);
-      if (brvdriver::WindowClass(child) == "TFormsWindow" && r.right - r.left == 489) return child;
-    }
-    return nullptr;
-  }
-
-  Control Find(const std::string& className, const std::string& text) {
-    auto c = brvdriver::FindControl(Form(), className, text);
-    EXPECT_TRUE(c) << "no control " << text;
-    return c ? *c : Control{};
-  }
-  Control FindClass(const std::string& className) {
-    for (const Control& c : brvdriver::Children(Form()))
-      if (lstrcmpiA(c.className.c_str(), className.c_str()) == 0) return c;
-    ADD_FAILURE() << "no control of class " << className;
-    return Control{};
-  }
-  bool HasText(const std::string& text) { return brvdriver::FindControl(Form(), "", text).has_value(); }
-  // Posted, so that a handler that shows a message box does not hold up the test.
-  void Press(const std::string& caption) { PostMessageA(Find("Button", caption).hwnd, BM_CLICK, 0, 0); }
-  int Progress() {
-    return static_cast<int>(SendMessageA(Find("msctls_progress32", "").hwnd, PBM_GETPOS, 0, 0));
-  }
-
-  std::optional<brvdriver::MessageBoxInfo> AnswerBox(const std::string& button) {
-    auto box = brvdriver::WaitForMessageBox(process_.Id(), kWaitMs);
-    if (box) brvdriver::PressButton(box->hwnd, button);
-    return box;
-  }
-  DWORD ExitCode() {
-    const auto code = process_.WaitForExit(kWaitMs);
-    return code ? *code : 999;
-  }
-
-  // Welcome -> licence -> agree -> Next; returns once the finish page shows.
-  bool RunToFinish() {
-    Press("&Next >");
-    if (!WaitForPage("license")) return false;
-    brvdriver::SetChecked(Find("Button", "I agree to the terms of this license agreement.").hwnd, true);
-    Press("&Next >");
-    return WaitForPage("finish");
-  }
-
- private:
-  brvdriver::Process process_;
-  HWND form_ = nullptr;
-};
 
 class BrvsetupTest : public ::testing::Test {
  protected:
@@ -226,9 +47,9 @@ TEST_F(BrvsetupTest, WelcomePageFilledFromTheNameAndCancelEndsAtOnce) {
   EXPECT_TRUE(w.Find("Button", "&Next >").visible);
   // The picture from its top-left corner: white corner square, then the navy ground.
   HWND page = w.TopPanel();
-  EXPECT_EQ(brvdriver::ClientPixel(page, 3, 3), RGB(255, 255, 255));
-  EXPECT_EQ(brvdriver::ClientPixel(page, 20, 50), RGB(0, 0, 128));
-  EXPECT_EQ(brvdriver::ClientPixel(page, 300, 250), RGB(255, 255, 255));
+  EXPECT_TRUE(PixelBecomes(page, 3, 3, RGB(255, 255, 255)));
+  EXPECT_TRUE(PixelBecomes(page, 20, 50, RGB(0, 0, 128)));
+  EXPECT_TRUE(PixelBecomes(page, 300, 250, RGB(255, 255, 255)));
   SaveShot(w.Form(), "brvsetup_1_welcome.png");
   // FLASHACTIVEX is written at every start, also when the wizard is then cancelled.
   EXPECT_EQ(ReadFile(TempDir() + "flashplayer.exe"), ReadFile(TestsDir() + "fakeflash.exe"));
@@ -285,8 +106,8 @@ TEST_F(BrvsetupTest, InstallationWritesFilesAndValuesAndFinishStartsWhatItShould
   EXPECT_TRUE(w.HasText("Finish"));
   // The finish picture is smaller than its box: the rest of the box stays white.
   HWND page = w.TopPanel();
-  EXPECT_EQ(brvdriver::ClientPixel(page, 130, 100), RGB(255, 255, 255));
-  EXPECT_NE(brvdriver::ClientPixel(page, 50, 50), RGB(255, 255, 255));
+  EXPECT_TRUE(PixelBecomes(page, 130, 100, RGB(255, 255, 255)));
+  EXPECT_TRUE(PixelBecomes(page, 50, 50, RGB(0, 128, 128)));
   SaveShot(w.Form(), "brvsetup_4_finish.png");
 
   const std::string scr = WindowsDir() + "Test Saver.scr";
@@ -379,7 +200,7 @@ TEST_F(BrvsetupTest, StartFailuresShowTheirErrorAndTheWizardStillOpens) {
     EXPECT_TRUE(w.HasText(c.title));
     EXPECT_EQ(Exists(TempDir() + "flashplayer.exe"), c.flashWritten);
     if (!c.message) {
-      EXPECT_EQ(brvdriver::ClientPixel(w.TopPanel(), 3, 3), RGB(255, 255, 255));
+      EXPECT_TRUE(PixelBecomes(w.TopPanel(), 3, 3, RGB(255, 255, 255)));
     }
     w.Press("&Cancel");
     EXPECT_EQ(w.ExitCode(), 0u);
@@ -486,7 +307,7 @@ TEST_F(BrvsetupTest, InstallationFailuresStopAtTheirStepAndUndoNothing) {
     if (c.bar == 60) {
       // The progress page as it stands after the failure, once the box's area is painted again.
       const HWND page = w.TopPanel();
-      EXPECT_TRUE(WaitUntil([&] { return brvdriver::ClientPixel(page, 244, 200) == GetSysColor(COLOR_BTNFACE); }));
+      EXPECT_TRUE(PixelBecomes(page, 244, 200, GetSysColor(COLOR_BTNFACE)));
       SaveShot(w.Form(), "brvsetup_3_progress.png");
     }
     EXPECT_FALSE(w.Find("Button", "&Next >").visible);
