@@ -1,10 +1,13 @@
 # The Windows program. brvsaver_core holds everything but the entry, so the test variants link the same
-# code with other resources.
-set(BRVSAVER_MODE_SOURCES modes_pending.cpp)
+# code with other resources. Its windows need the forms layer and the movie control.
+if(NOT TARGET forms OR NOT TARGET flash)
+  message(STATUS "brvsaver: the program needs the forms and flash folders; building its logic only")
+  return()
+endif()
 add_library(brvsaver_core STATIC ExtractMovie.cpp removal.cpp ResourceBytes.cpp SysErrorText.cpp
-            ${BRVSAVER_MODE_SOURCES})
-target_link_libraries(brvsaver_core PUBLIC brvsaver_logic kvfiles brvruntime ${BRVSAVER_MODE_LIBS} advapi32
-                      user32 gdi32 shell32)
+            main.cpp preview.cpp frmCfg.cpp)
+target_link_libraries(brvsaver_core PUBLIC brvsaver_logic kvfiles brvruntime forms flash advapi32 user32 gdi32
+                      shell32)
 
 # brvsaver_variant(NAME RC_FILE [SUFFIX .scr] [OUTPUT_DIR dir]): the program with the given resources.
 function(brvsaver_variant name rc)
@@ -29,13 +32,32 @@ if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
   brvsaver_test_variant(t_no_mainname OMIT SWFMAINNAME)
   brvsaver_test_variant(t_short_mainname SET SWFMAINNAME=name-short.bin)
   brvsaver_test_variant(t_no_swfdata OMIT SWFDATA SET SWFMAINNAME=name-nodata.bin)
+  brvsaver_test_variant(t_interactive SET SCRSETTINGS=settings-interactive.bin)
+  brvsaver_test_variant(t_no_settings OMIT SCRSETTINGS)
+  brvsaver_test_variant(t_stops SET SWFMAINNAME=name-stops.bin SWFDATA=movie-stops.swf)
+  # Configuration dialog cases.
+  brvsaver_test_variant(t_logo SET SCRSETTINGS=settings-logo10x20.bin BMPLOGO=logo100x50.bmp)
+  brvsaver_test_variant(t_background SET SCRSETTINGS=settings-background.bin BMPBKGRD=back300x200.bmp)
+  brvsaver_test_variant(t_no_background_needed OMIT BMPBKGRD)
+  brvsaver_test_variant(t_background_missing OMIT BMPBKGRD SET SCRSETTINGS=settings-background.bin)
+  brvsaver_test_variant(t_no_logo OMIT BMPLOGO)
+  brvsaver_test_variant(t_bad_logo SET BMPLOGO=notbmp.bmp)
+  brvsaver_test_variant(t_empty_logo SET BMPLOGO=empty.bin)
+  brvsaver_test_variant(t_no_label3 OMIT LABEL03)
+  brvsaver_test_variant(t_no_button OMIT BUTTON00)
+  brvsaver_test_variant(t_short_settings SET SCRSETTINGS=settings-short.bin)
+  brvsaver_test_variant(t_labels SET LABEL00=label-style0f.bin LABEL01=label-style-f0.bin LABEL02=label-hidden.bin
+                        LABEL03=label-longface.bin LABEL04=label-emptyface.bin LABEL05=label-amp.bin
+                        LABEL06=label-hidden.bin LABEL07=label-hidden.bin LABEL08=label-hidden.bin
+                        LABEL09=label-hidden.bin BUTTON00=button-hidden.bin)
 
   add_library(brvsaver_e2e STATIC tests/E2e.cpp)
   target_link_libraries(brvsaver_e2e PUBLIC brvdriver gtest advapi32)
   target_include_directories(brvsaver_e2e PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_definitions(brvsaver_e2e PRIVATE BRVSAVER_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
 
-  brv_gtest(brvsaver_startup_e2e_test SOURCES tests/startup_e2e_test.cpp tests/removal_e2e_test.cpp
-            LIBS brvsaver_e2e TIMEOUT 300)
-  add_dependencies(brvsaver_startup_e2e_test brvsaver_test_variants)
+  foreach(test startup removal fullscreen preview config)
+    brv_gtest(brvsaver_${test}_e2e_test SOURCES tests/${test}_e2e_test.cpp LIBS brvsaver_e2e TIMEOUT 400)
+    add_dependencies(brvsaver_${test}_e2e_test brvsaver_test_variants)
+  endforeach()
 endif()

@@ -128,3 +128,81 @@ std::string ShotDir() {
 }
 
 }  // namespace e2e
+
+namespace e2e {
+
+namespace {
+const UINT kActivateMessage = WM_APP + 1;
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case kActivateMessage:
+      SetForegroundWindow(hwnd);
+      SetActiveWindow(hwnd);
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+}  // namespace
+
+HostWindow::HostWindow(int x, int y, int width, int height, const std::string& title)
+    : x_(x), y_(y), width_(width), height_(height), title_(title) {
+  ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  thread_ = CreateThread(nullptr, 0, &HostWindow::ThreadMain, this, 0, nullptr);
+  WaitForSingleObject(ready_, 10000);
+}
+
+HostWindow::~HostWindow() {
+  Close();
+  WaitForSingleObject(thread_, 10000);
+  CloseHandle(thread_);
+  CloseHandle(ready_);
+}
+
+void HostWindow::Activate() {
+  if (hwnd_) SendMessageTimeoutA(hwnd_, kActivateMessage, 0, 0, SMTO_NORMAL, 5000, nullptr);
+}
+
+void HostWindow::Close() {
+  if (hwnd_ && IsWindow(hwnd_)) SendMessageTimeoutA(hwnd_, WM_CLOSE, 0, 0, SMTO_NORMAL, 5000, nullptr);
+}
+
+DWORD WINAPI HostWindow::ThreadMain(void* param) {
+  auto* self = static_cast<HostWindow*>(param);
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = HostProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = "BrvSaverTestHost";
+  RegisterClassA(&wc);  // fails harmlessly when another host registered it
+  self->hwnd_ = CreateWindowExA(0, wc.lpszClassName, self->title_.c_str(), WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                                self->x_, self->y_, self->width_, self->height_, nullptr, nullptr, wc.hInstance,
+                                nullptr);
+  SetEvent(self->ready_);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return 0;
+}
+
+int CountColor(const brvdriver::Image& image, const RECT& area, uint32_t rgb) {
+  int n = 0;
+  for (int y = area.top; y < area.bottom && y < image.height; ++y)
+    for (int x = area.left; x < area.right && x < image.width; ++x)
+      if (x >= 0 && y >= 0 && image.At(x, y) == rgb) ++n;
+  return n;
+}
+
+bool AllColor(const brvdriver::Image& image, const RECT& area, uint32_t rgb) {
+  return CountColor(image, area, rgb) == (area.right - area.left) * (area.bottom - area.top);
+}
+
+}  // namespace e2e

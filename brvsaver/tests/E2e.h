@@ -47,3 +47,35 @@ void DeleteValue(HKEY root, const std::string& path, const std::string& value);
 std::string ShotDir();
 
 }  // namespace e2e
+
+namespace e2e {
+
+// A plain top-level window of the test process, run by a thread of its own (so that a child window of
+// another process, or a SendMessage from one, never waits on the test's thread). Destroyed on Close()
+// or with the object.
+class HostWindow {
+ public:
+  HostWindow(int x, int y, int width, int height, const std::string& title);
+  ~HostWindow();
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
+  HWND Handle() const { return hwnd_; }
+  // Brings the window to the front (activates it) from its own thread.
+  void Activate();
+  // Destroys the window from its own thread.
+  void Close();
+
+ private:
+  static DWORD WINAPI ThreadMain(void* self);
+  HANDLE thread_ = nullptr;
+  HANDLE ready_ = nullptr;
+  HWND hwnd_ = nullptr;
+  int x_, y_, width_, height_;
+  std::string title_;
+};
+
+// Image helpers: how many pixels of `image` in the rectangle have exactly `rgb` (0x00RRGGBB).
+int CountColor(const brvdriver::Image& image, const RECT& area, uint32_t rgb);
+bool AllColor(const brvdriver::Image& image, const RECT& area, uint32_t rgb);
+
+}  // namespace e2e

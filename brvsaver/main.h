@@ -1,0 +1,40 @@
+// Unit main: the full-screen movie window, the screensaver proper.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "flash/ShockwaveFlash.h"
+#include "forms/Forms.h"
+
+namespace brvsaver {
+
+// Where the cursor was before the window parked it; put back on close.
+extern POINT SavedCursorPos;
+
+class TfrmMain : public forms::TForm {
+ public:
+  TfrmMain();
+
+  std::unique_ptr<TShockwaveFlash> Flash1;
+  forms::TTimer Timer1;
+  bool Interactive = false;
+  int32_t LastFrame = 0;
+
+  void FormCreate(forms::TObject* sender);
+  void FormActivate(forms::TObject* sender);
+  void FormClose(forms::TObject* sender, forms::TCloseAction& action);
+  void FormKeyDown(forms::TObject* sender, WORD& key, forms::TShiftState shift);
+  void FormMouseDown(forms::TObject* sender, forms::TMouseButton button, forms::TShiftState shift, int x, int y);
+  void FormMouseMove(forms::TObject* sender, forms::TShiftState shift, int x, int y);
+  void Timer1Timer(forms::TObject* sender);
+
+ private:
+  bool WindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  bool cursorHidden_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace brvsaver

@@ -1,0 +1,24 @@
+// Unit preview: the movie inside the display settings' preview window.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "flash/ShockwaveFlash.h"
+#include "forms/Forms.h"
+
+namespace brvsaver {
+
+class TfrmPreview : public forms::TForm {
+ public:
+  explicit TfrmPreview(HWND parentWindow);
+
+  forms::TPanel Panel1;  // disabled: keeps every click and key from the movie
+  std::unique_ptr<TShockwaveFlash> Flash1;
+
+  void FormActivate(forms::TObject* sender);
+  void FormClose(forms::TObject* sender, forms::TCloseAction& action);
+};
+
+}  // namespace brvsaver
