@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "ImageWriter.h"
@@ -270,6 +272,56 @@ TEST(Peres, NoSectionHeaderIsWrittenPastTheEndOfTheFile) {
   f.resize(table + 40);
   EXPECT_THROW(WithResources(f, ResourceTable()), FormatError);
 }
+
+}  // namespace
+}  // namespace peres
+
+namespace peres {
+namespace {
+
+Bytes Fixture(const std::string& name) {
+  std::ifstream in(std::string(PERES_FIXTURES) + "/" + name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Images made by mingw's linker (tests/fixtures/make-fixtures.sh), with the probe's placeholders.
+class LinkerImages : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LinkerImages, ReadRewriteAndKeepEverythingElse) {
+  Bytes original = Fixture(GetParam());
+  ASSERT_FALSE(original.empty());
+  PeImage before(original);
+  // The linker's own checksum agrees with ours.
+  EXPECT_EQ(Get32(original, before.ChecksumOffset(), "test"), PeChecksum(original, before.ChecksumOffset()));
+
+  ResourceTable table = ReadImageResources(original);
+  const LanguageMap* names = table.Find(Rc(), N("SCRNAME"));
+  ASSERT_NE(names, nullptr);
+  ASSERT_EQ(names->size(), 2u);
+  EXPECT_EQ(names->count(0x0409), 1u);
+  EXPECT_EQ(names->count(kChinese), 1u);
+  const ResourceData* movie = table.Find(Rc(), N("SWFDATA"), kChinese);
+  ASSERT_NE(movie, nullptr);
+  EXPECT_EQ(movie->data, B("FWS placeholder movie"));
+
+  table.ReplaceRcdata("SCRNAME", B("Real Name"));
+  table.Remove(Rc(), N("GONE"));
+  Bytes filled = WithResources(original, table);
+  ExpectSameTables(ReadImageResources(filled), table);
+  PeImage after(filled);
+  EXPECT_EQ(after.Directory(5).rva, before.Directory(5).rva);
+  EXPECT_EQ(after.Directory(5).size, before.Directory(5).size);
+  for (const Section& s : before.Sections()) {
+    if (s.name == ".rsrc") continue;
+    Bytes was(original.begin() + s.rawPointer, original.begin() + s.rawPointer + s.rawSize);
+    EXPECT_EQ(SectionBytes(filled, s.name), was) << s.name;
+  }
+  EXPECT_EQ(after.Sections().back().name, ".rsrc");
+  EXPECT_EQ(Get32(filled, after.ChecksumOffset(), "test"), PeChecksum(filled, after.ChecksumOffset()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Peres, LinkerImages, ::testing::Values("tiny-i686.exe", "tiny-x86_64.exe"),
+                         [](const auto& info) { return std::string(info.param).substr(5, 4) == "i686" ? "pe32" : "pe32plus"; });
 
 }  // namespace
 }  // namespace peres
