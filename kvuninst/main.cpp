@@ -12,19 +12,25 @@ constexpr DWORD kRetryDelayMs = 100;
 
 bool Gone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
+// The longest path the ANSI functions take with the "\\?\" prefix, plus its terminating zero.
+char path[32768];
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  const std::string path = kvuninst::PathArgument(GetCommandLineA());
-  if (path.empty()) return 0;
+  const std::string_view argument = kvuninst::PathArgument(GetCommandLineA());
+  if (argument.empty()) return 0;
+  if (argument.size() >= sizeof path) return 1;
+  for (size_t i = 0; i < argument.size(); ++i) path[i] = argument[i];
+  path[argument.size()] = '\0';
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (DeleteFileA(path.c_str())) return 0;
+    if (DeleteFileA(path)) return 0;
     const DWORD error = GetLastError();
     if (Gone(error)) return 0;
     // A read-only file would never go by waiting.
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-      SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+      SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY);
     Sleep(kRetryDelayMs);
   }
   return 1;
