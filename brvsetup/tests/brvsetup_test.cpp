@@ -170,6 +170,18 @@ TEST_F(BrvsetupTest, PlainNameUnquotedAndALeftoverFlashInstallerIsNeverRun) {
   EXPECT_FALSE(Exists(TempDir() + "flashplayer.ran"));
 }
 
+TEST_F(BrvsetupTest, CloseBoxOnTheFinishPageEndsWithoutFinishActions) {
+  Wizard w("setup_full");
+  ASSERT_TRUE(w.RunToFinish());
+  brvdriver::SetChecked(w.Find("Button", "Show README").hwnd, true);
+  PostMessageA(w.Form(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(w.ExitCode(), 0u);
+  Sleep(500);  // give a wrongly started installer time to leave its mark
+  EXPECT_FALSE(Exists(TempDir() + "readme.txt"));
+  EXPECT_FALSE(Exists(TempDir() + "flashplayer.ran"));
+  EXPECT_TRUE(Exists(WindowsDir() + "Test Saver.scr"));  // the installation itself stays
+}
+
 TEST_F(BrvsetupTest, StartFailuresShowTheirErrorAndTheWizardStillOpens) {
   const struct {
     const char* variant;
