@@ -76,6 +76,13 @@ std::string NewGuidText(std::mt19937_64& random) {
   return s;
 }
 
+std::string NewGuidText() {
+  std::random_device source;
+  std::seed_seq seed{source(), source(), source(), source()};
+  std::mt19937_64 random(seed);
+  return NewGuidText(random);
+}
+
 bool IsBracedGuid(const std::string& t) {
   if (t.size() != kMovieNameSize || t.front() != '{' || t.back() != '}') return false;
   for (size_t i = 1; i + 1 < t.size(); ++i) {

@@ -53,6 +53,8 @@ Bytes EncodeMovieName(const std::string& guid);
 
 // A fresh random (version 4) GUID in braced upper-case text form, 38 characters.
 std::string NewGuidText(std::mt19937_64& random);
+// The same, seeded from the system's random source: a fresh name for each build.
+std::string NewGuidText();
 // True for "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with hexadecimal digits.
 bool IsBracedGuid(const std::string& text);
 

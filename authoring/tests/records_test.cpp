@@ -81,6 +81,9 @@ TEST(Records, FreshGuidsAreBracedVersion4AndDistinct) {
     EXPECT_EQ(EncodeMovieName(g).size(), 38u);
   }
   EXPECT_EQ(seen.size(), 100u);
+  std::string fresh = NewGuidText();
+  EXPECT_TRUE(IsBracedGuid(fresh));
+  EXPECT_NE(fresh, NewGuidText());
 }
 
 TEST(Records, BracedGuidShape) {

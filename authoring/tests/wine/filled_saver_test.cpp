@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <random>
 
 #include "Driver.h"
 #include "Fill.h"
@@ -65,9 +64,7 @@ class FilledSaver : public ::testing::Test {
         "[label7]\ntext = Label seven from the project\n"
         "[button]\ntext = Close it\n";
     Project project = ParseProject(ini, "project.ini", [](const std::string&) { return MovieBytes(); });
-    std::random_device seed;
-    std::mt19937_64 random((uint64_t{seed()} << 32) | seed());
-    guid_ = NewGuidText(random);
+    guid_ = NewGuidText();
     path_ = TestDir() + "authoring_filled.scr";
     Write(path_, FillSaver(project, StubImage{"brvsaver.scr", stub}, guid_));
     movie_ = TempDir() + guid_ + ".SWF";
