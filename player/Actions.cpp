@@ -48,6 +48,7 @@ std::vector<TimelineAction> DecodeActions(const uint8_t* data, size_t size) {
   std::vector<TimelineAction> out;
   std::vector<Value> stack;
   std::vector<std::string> constants;
+  std::string target;
   swf::Reader r(data, size);
   try {
     while (r.Remaining() > 0) {
@@ -58,6 +59,7 @@ std::vector<TimelineAction> DecodeActions(const uint8_t* data, size_t size) {
       if (length > r.Remaining()) break;
       swf::Reader body = r.Sub(length);
       TimelineAction a;
+      size_t before = out.size();
       switch (code) {
         case 0x04: a.kind = TimelineAction::Kind::NextFrame; out.push_back(a); break;
         case 0x05: a.kind = TimelineAction::Kind::PrevFrame; out.push_back(a); break;
@@ -122,6 +124,14 @@ std::vector<TimelineAction> DecodeActions(const uint8_t* data, size_t size) {
           GotoValue(v, flags & 1, out);
           break;
         }
+        case 0x8B:  // ActionSetTarget
+          target = body.String();
+          break;
+        case 0x20:  // ActionSetTarget2
+          if (stack.empty() || !stack.back().isString) return out;
+          target = stack.back().text;
+          stack.pop_back();
+          break;
         case 0x17:  // ActionPop
           if (!stack.empty()) stack.pop_back();
           break;
@@ -156,6 +166,7 @@ std::vector<TimelineAction> DecodeActions(const uint8_t* data, size_t size) {
           stack.clear();
           break;
       }
+      for (size_t i = before; i < out.size(); ++i) out[i].target = target;
     }
   } catch (const swf::ParseError&) {
   }

@@ -14,10 +14,15 @@ struct TimelineAction {
   int frame = 0;      // GotoFrame: 0-based
   std::string label;  // GotoLabel
   bool play = false;  // Goto*: play after the jump, else stop
+  // The timeline acted on, as tellTarget names it: empty for the timeline that runs the actions,
+  // else a path such as "/", "/menu/button", "_root.menu", "../other" or "child".
+  std::string target;
 };
 
-// Decodes an action block into the timeline actions it performs, in order. Everything else is
-// skipped; a conditional or a jump ends the block (its outcome is unknown without a script engine).
+// Decodes an action block into the timeline actions it performs, in order, each with the target
+// set by the SetTarget actions before it. Everything else is skipped; a conditional or a jump ends
+// the block (its outcome is unknown without a script engine), and so does a target computed by a
+// script.
 std::vector<TimelineAction> DecodeActions(const uint8_t* data, size_t size);
 
 }  // namespace player

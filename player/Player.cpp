@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <map>
 
 #include "player/Movie.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr int kMaxClipNesting = 32;
 constexpr int kMaxLiveClips = 20000;
 constexpr int kMaxGotoNesting = 8;
+// Actions aimed at other timelines (tellTarget) run after the tick; this many at most per tick.
+constexpr int kMaxTargetedActions = 256;
 
 render::ColorTransform ToRender(const swf::CxForm& c) {
   return {c.mulR / 256.0f, c.mulG / 256.0f, c.mulB / 256.0f, c.mulA / 256.0f,
@@ -33,10 +36,18 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
+// An action for another timeline, waiting until no display list is being walked. Its source is
+// kept as the depths from the root down to the clip that ran it, found again when it runs.
+struct TargetedAction {
+  std::vector<uint16_t> source;
+  const TimelineAction* action;
+};
+
 struct Context {
   const Movie* movie = nullptr;
   uint64_t tick = 0;
   int liveClips = 0;
+  std::deque<TargetedAction> targeted;
 };
 
 struct DisplayObject {
@@ -50,6 +61,7 @@ struct DisplayObject {
   bool visible = true;
   bool hasBackground = false;
   render::Rgba background;
+  std::string name;  // instance name, lower-cased
   std::unique_ptr<Clip> clip;  // sprite instances
   // Morph shapes are built for the ratio last drawn.
   mutable int morphRatio = -1;
@@ -57,14 +69,17 @@ struct DisplayObject {
 };
 
 struct Clip {
-  Clip(Context& context, const Timeline& timeline, int nesting)
-      : ctx(context), timeline(timeline), nesting(nesting), bornTick(context.tick) {
+  Clip(Context& context, const Timeline& timeline, Clip* parent, uint16_t depth)
+      : ctx(context), timeline(timeline), parent(parent), depth(depth),
+        nesting(parent ? parent->nesting + 1 : 0), bornTick(context.tick) {
     ++ctx.liveClips;
   }
   ~Clip() { --ctx.liveClips; }
 
   Context& ctx;
   const Timeline& timeline;
+  Clip* parent;    // null for the main timeline
+  uint16_t depth;  // where it sits in its parent's list
   int nesting;
   uint64_t bornTick;
   int frame = 0;  // 0-based
@@ -92,7 +107,7 @@ struct Clip {
     }
   }
 
-  void SetCharacter(DisplayObject& obj, uint16_t id) {
+  void SetCharacter(DisplayObject& obj, uint16_t id, uint16_t depth) {
     obj.characterId = id;
     obj.character = ctx.movie->Find(id);
     obj.clip.reset();
@@ -100,7 +115,7 @@ struct Clip {
     obj.morphGeometry.reset();
     if (obj.character != nullptr && obj.character->kind == Character::Kind::Sprite && obj.character->timeline &&
         nesting < kMaxClipNesting && ctx.liveClips < kMaxLiveClips) {
-      obj.clip = std::make_unique<Clip>(ctx, *obj.character->timeline, nesting + 1);
+      obj.clip = std::make_unique<Clip>(ctx, *obj.character->timeline, this, depth);
       obj.clip->Start();
     }
   }
@@ -112,12 +127,12 @@ struct Clip {
       // A new object: what was at the depth goes.
       DisplayObject fresh;
       obj = &(list[p.depth] = std::move(fresh));
-      SetCharacter(*obj, p.characterId);
+      SetCharacter(*obj, p.characterId, p.depth);
     } else if (it == list.end()) {
       return;  // nothing to modify
     } else {
       obj = &it->second;
-      if (p.hasCharacter && p.characterId != obj->characterId) SetCharacter(*obj, p.characterId);
+      if (p.hasCharacter && p.characterId != obj->characterId) SetCharacter(*obj, p.characterId, p.depth);
     }
     if (p.hasMatrix) obj->matrix = ToRenderMatrix(p.matrix);
     if (p.hasCxForm) obj->colors = ToRender(p.cxForm);
@@ -125,6 +140,7 @@ struct Clip {
     if (p.hasClipDepth) obj->clipDepth = p.clipDepth;
     if (p.hasBlendMode) obj->blend = ToBlend(p.blendMode);
     if (p.hasVisible) obj->visible = p.visible;
+    if (p.hasName) obj->name = Lower(p.name);
     if (p.hasBackground) {
       obj->hasBackground = true;
       obj->background = player::ToRender(p.background);
@@ -137,30 +153,93 @@ struct Clip {
     if (gotoNesting >= kMaxGotoNesting) return;
     const Frame& f = timeline.frames[size_t(frame)];
     for (const auto& a : f.actions) {
-      switch (a.kind) {
-        case TimelineAction::Kind::Stop: playing = false; break;
-        case TimelineAction::Kind::Play: playing = true; break;
-        case TimelineAction::Kind::NextFrame:
-          playing = false;
-          Goto(frame + 1);
-          break;
-        case TimelineAction::Kind::PrevFrame:
-          playing = false;
-          Goto(frame - 1);
-          break;
-        case TimelineAction::Kind::GotoFrame:
-          playing = a.play;
-          Goto(a.frame);
-          break;
-        case TimelineAction::Kind::GotoLabel: {
-          auto it = timeline.labels.find(Lower(a.label));
-          if (it == timeline.labels.end()) break;
-          playing = a.play;
-          Goto(it->second);
-          break;
-        }
+      if (a.target.empty()) {
+        Apply(a);
+      } else if (ctx.targeted.size() < size_t(kMaxTargetedActions)) {
+        ctx.targeted.push_back({Path(), &a});
       }
     }
+  }
+
+  void Apply(const TimelineAction& a) {
+    switch (a.kind) {
+      case TimelineAction::Kind::Stop: playing = false; break;
+      case TimelineAction::Kind::Play: playing = true; break;
+      case TimelineAction::Kind::NextFrame:
+        playing = false;
+        Goto(frame + 1);
+        break;
+      case TimelineAction::Kind::PrevFrame:
+        playing = false;
+        Goto(frame - 1);
+        break;
+      case TimelineAction::Kind::GotoFrame:
+        playing = a.play;
+        Goto(a.frame);
+        break;
+      case TimelineAction::Kind::GotoLabel: {
+        auto it = timeline.labels.find(Lower(a.label));
+        if (it == timeline.labels.end()) break;
+        playing = a.play;
+        Goto(it->second);
+        break;
+      }
+    }
+  }
+
+  // Depths from the main timeline down to this clip.
+  std::vector<uint16_t> Path() const {
+    std::vector<uint16_t> path;
+    for (const Clip* c = this; c->parent != nullptr; c = c->parent) path.push_back(c->depth);
+    std::reverse(path.begin(), path.end());
+    return path;
+  }
+
+  Clip* Child(uint16_t d) {
+    auto it = list.find(d);
+    return it == list.end() ? nullptr : it->second.clip.get();
+  }
+
+  Clip* ChildNamed(const std::string& name) {
+    for (auto& entry : list) {
+      if (entry.second.clip && entry.second.name == name) return entry.second.clip.get();
+    }
+    return nullptr;
+  }
+
+  Clip* Root() {
+    Clip* c = this;
+    while (c->parent != nullptr) c = c->parent;
+    return c;
+  }
+
+  // Resolves a tellTarget path from this clip: slash syntax ("/", "/a/b", "../a", "a/b") or dot
+  // syntax ("_root.a", "_parent.b", "this.c", "a.b"). "/", "_root" and "_level0" lead to the main
+  // timeline, ".." and "_parent" up, "." and "this" nowhere, other names to child instances.
+  // Null when the path leads nowhere.
+  Clip* Resolve(const std::string& path) {
+    Clip* c = this;
+    size_t i = 0;
+    char separator = path.find('/') != std::string::npos || path == "." || path == ".." ? '/' : '.';
+    if (!path.empty() && path[0] == '/') {
+      c = Root();
+      i = 1;
+    }
+    while (c != nullptr && i <= path.size()) {
+      size_t end = path.find(separator, i);
+      if (end == std::string::npos) end = path.size();
+      std::string name = Lower(path.substr(i, end - i));
+      i = end + 1;
+      if (name.empty() || name == "." || name == "this") continue;
+      if (name == "_root" || name == "_level0") {
+        c = Root();
+      } else if (name == ".." || name == "_parent") {
+        c = c->parent;
+      } else {
+        c = c->ChildNamed(name);
+      }
+    }
+    return c;
   }
 
   // Shows frame `target` (0-based, clamped) and runs its actions. Going back rebuilds the list
@@ -216,6 +295,7 @@ namespace {
 
 struct DrawState {
   render::Renderer& r;
+  const Movie& movie;
   bool mask;  // drawing a mask's shape: no nested masks or layers, colours do not matter
 };
 
@@ -309,7 +389,12 @@ void DrawObject(const DisplayObject& obj, DrawState& s, const render::Matrix& m,
     case Character::Kind::Morph:
       if (!c->morph) break;
       if (obj.morphRatio != obj.ratio || !obj.morphGeometry) {
-        obj.morphGeometry = std::make_shared<ShapeGeometry>(BuildMorph(c->morph->shape, obj.ratio / 65535.0, nullptr));
+        const Movie& movie = s.movie;
+        BitmapLookup bitmaps = [&movie](uint16_t id) -> std::shared_ptr<const render::Image> {
+          const Character* b = movie.Find(id);
+          return b != nullptr ? b->bitmap : nullptr;
+        };
+        obj.morphGeometry = std::make_shared<ShapeGeometry>(BuildMorph(c->morph->shape, obj.ratio / 65535.0, bitmaps));
         obj.morphRatio = obj.ratio;
       }
       DrawGeometry(*obj.morphGeometry, s, m, cx);
@@ -391,8 +476,9 @@ void DrawClip(const Clip& clip, DrawState& s, const render::Matrix& m, const ren
 Player::Player(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
   ctx_ = std::make_unique<Context>();
   ctx_->movie = movie_.get();
-  root_ = std::make_unique<Clip>(*ctx_, movie_->main, 0);
+  root_ = std::make_unique<Clip>(*ctx_, movie_->main, nullptr, 0);
   root_->Start();
+  RunTargetedActions();
 }
 
 Player::~Player() {
@@ -422,6 +508,7 @@ int Player::CurrentFrame() const { return root_->frame + 1; }
 void Player::GotoFrame(int frame) {
   ++ctx_->tick;
   root_->Goto(frame - 1);
+  RunTargetedActions();
 }
 
 void Player::Play() { root_->playing = true; }
@@ -434,12 +521,29 @@ void Player::Advance() {
   ++ctx_->tick;
   root_->Step(loop_);
   root_->StepChildren();
+  RunTargetedActions();
+}
+
+void Player::RunTargetedActions() {
+  int budget = kMaxTargetedActions;
+  while (!ctx_->targeted.empty() && budget-- > 0) {
+    TargetedAction t = std::move(ctx_->targeted.front());
+    ctx_->targeted.pop_front();
+    Clip* source = root_.get();
+    for (uint16_t d : t.source) {
+      source = source->Child(d);
+      if (source == nullptr) break;
+    }
+    Clip* target = source != nullptr ? source->Resolve(t.action->target) : nullptr;
+    if (target != nullptr) target->Apply(*t.action);
+  }
+  ctx_->targeted.clear();
 }
 
 void Player::Render(render::Renderer& renderer, const render::Matrix& stageToDevice) const {
   const swf::Rect& r = movie_->header.frameSize;
   render::Matrix m = stageToDevice * render::Matrix::Scale(1 / 20.0, 1 / 20.0) * render::Matrix::Translate(-r.xMin, -r.yMin);
-  DrawState s{renderer, false};
+  DrawState s{renderer, *movie_, false};
   DrawClip(*root_, s, m, render::ColorTransform());
 }
 

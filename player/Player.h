@@ -52,6 +52,8 @@ class Player {
   void Render(render::Renderer& renderer, const render::Matrix& stageToDevice) const;
 
  private:
+  void RunTargetedActions();
+
   std::shared_ptr<const Movie> movie_;
   std::unique_ptr<Context> ctx_;
   std::unique_ptr<Clip> root_;

@@ -200,6 +200,65 @@ TEST(Player, SpritePlaysItsOwnTimelineWhileTheMainOneStands) {
   EXPECT_EQ(p.CurrentFrame(), 1);
 }
 
+// tellTarget between the main timeline (6 frames) and a sprite named "spr" (3 frames; its
+// square at x 0, 30, 60) placed in frame 1.
+TEST(Player, ActionsAimedAtOtherTimelines) {
+  struct Case {
+    const char* name;
+    int mainFrame;  // frame of the main timeline holding `mainCode`
+    std::vector<uint8_t> mainCode;
+    int spriteFrame;  // frame of the sprite holding `spriteCode`
+    std::vector<uint8_t> spriteCode;
+    int ticks;
+    int expectedMainFrame;
+    bool expectedMainPlaying;
+    double expectedX;
+  };
+  const std::vector<uint8_t> none;
+  const Case cases[] = {
+      {"sprite stops the root", 0, none, 2, TagStream::TellTargetCode("/", TagStream::StopCode()), 3, 2, false, 0},
+      {"sprite sends _parent on", 0, none, 2, TagStream::TellTargetCode("_parent", TagStream::GotoCode(4, true)), 1,
+       5, true, 30},
+      {"root stops the named sprite", 1, TagStream::TellTargetCode("spr", TagStream::GotoCode(2, false)), 0, none, 2,
+       3, true, 60},
+      {"slash path to the sprite", 2, TagStream::TellTargetCode("/SPR", TagStream::GotoCode(0, false)), 0, none, 3,
+       4, true, 0},
+      {"dotted path from the root", 1, TagStream::TellTargetCode("_root.spr", TagStream::StopCode()), 0, none, 4, 5,
+       true, 0},
+      {"unknown target is ignored", 1, TagStream::TellTargetCode("nobody", TagStream::StopCode()), 0, none, 2, 3, true,
+       60},
+      {"target reset after the block", 1,
+       [] {
+         auto c = TagStream::TellTargetCode("spr", TagStream::StopCode());
+         c.push_back(0x07);
+         return c;
+       }(),
+       0, none, 2, 1, false, 0},
+  };
+  for (const Case& c : cases) {
+    TagStream sprite;
+    sprite.Place(1, 1, 0, 0);
+    for (int f = 1; f <= 3; ++f) {
+      if (f > 1) sprite.Move(1, (f - 1) * 30, 0);
+      if (f == c.spriteFrame) sprite.Actions(c.spriteCode);
+      sprite.ShowFrame();
+    }
+    TagStream t;
+    t.RectShape(1, 10, 10, kRed);
+    t.Sprite(2, sprite);
+    t.Place(1, 2, 0, 0, 0, "spr");
+    for (int f = 1; f <= 6; ++f) {
+      if (f == c.mainFrame) t.Actions(c.mainCode);
+      t.ShowFrame();
+    }
+    player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
+    for (int i = 0; i < c.ticks; ++i) p.Advance();
+    EXPECT_EQ(p.CurrentFrame(), c.expectedMainFrame) << c.name;
+    EXPECT_EQ(p.IsPlaying(), c.expectedMainPlaying) << c.name;
+    EXPECT_DOUBLE_EQ(SquareX(p), c.expectedX) << c.name;
+  }
+}
+
 TEST(Player, ClipDepthMasksTheDepthsUpToIt) {
   TagStream t;
   t.RectShape(1, 10, 10, kRed);

@@ -125,12 +125,13 @@ class TagStream {
     Tag(2, b.bytes);
   }
   // PlaceObject2 of a new character at a depth, translated by x, y pixels.
-  void Place(uint16_t depth, uint16_t id, int x = 0, int y = 0, uint16_t clipDepth = 0) {
+  void Place(uint16_t depth, uint16_t id, int x = 0, int y = 0, uint16_t clipDepth = 0, const std::string& name = "") {
     BitWriter b;
-    b.U8(0x02 | 0x04 | (clipDepth ? 0x40 : 0));
+    b.U8(0x02 | 0x04 | (clipDepth ? 0x40 : 0) | (name.empty() ? 0 : 0x20));
     b.U16(depth);
     b.U16(id);
     b.Translate(x * 20, y * 20);
+    if (!name.empty()) b.Str(name);
     if (clipDepth) b.U16(clipDepth);
     Tag(26, b.bytes);
   }
@@ -180,6 +181,15 @@ class TagStream {
     std::vector<uint8_t> c = {0x96, 5, 0, 7};
     for (int i = 0; i < 4; ++i) c.push_back(uint8_t(uint32_t(frameNumber) >> (8 * i)));
     c.insert(c.end(), {0x9F, 1, 0, uint8_t(play ? 1 : 0)});
+    return c;
+  }
+  // tellTarget(target) { code }
+  static std::vector<uint8_t> TellTargetCode(const std::string& target, const std::vector<uint8_t>& code) {
+    std::vector<uint8_t> c = {0x8B, uint8_t(target.size() + 1), 0};
+    c.insert(c.end(), target.begin(), target.end());
+    c.push_back(0);
+    c.insert(c.end(), code.begin(), code.end());
+    c.insert(c.end(), {0x8B, 1, 0, 0});
     return c;
   }
   void Sprite(uint16_t id, const TagStream& sprite) {
