@@ -12,7 +12,9 @@ namespace {
 constexpr uint32_t kSectionHeaderSize = 40;
 constexpr char kOldSectionName[8] = {'.', 'o', 'l', 'd', 'r', 's', 'r', 'c'};
 
-uint32_t SpanOf(const Section& s) { return std::max(s.virtualSize, s.rawSize); }
+// The bytes a section takes in memory, as the loader maps it. Sections follow one another without a
+// gap, so the next section starts at this span rounded up to the section alignment.
+uint32_t SpanOf(const Section& s) { return s.virtualSize ? s.virtualSize : s.rawSize; }
 
 void WriteSectionHeader(Bytes& out, uint64_t at, const char* name, uint32_t virtualSize, uint32_t va,
                         uint32_t rawSize, uint32_t rawPointer, uint32_t characteristics) {

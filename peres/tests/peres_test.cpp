@@ -50,6 +50,17 @@ Bytes SectionBytes(const Bytes& file, const std::string& name) {
   return {};
 }
 
+// Windows maps an image only when its sections follow one another in address order without gaps.
+void ExpectContiguous(const Bytes& file) {
+  PeImage image(file);
+  const auto& secs = image.Sections();
+  for (size_t i = 1; i < secs.size(); ++i) {
+    uint32_t span = secs[i - 1].virtualSize ? secs[i - 1].virtualSize : secs[i - 1].rawSize;
+    EXPECT_EQ(secs[i].virtualAddress, AlignUp(uint64_t{secs[i - 1].virtualAddress} + span, image.SectionAlignment()))
+        << secs[i].name;
+  }
+}
+
 struct Shape {
   const char* label;
   bool is64, withResources, relocAfter;
@@ -102,6 +113,7 @@ TEST_P(ImageShapes, ReplaceRoundTripsAndKeepsTheRestIntact) {
     EXPECT_LE(uint64_t{s.virtualAddress} + s.virtualSize, sizeOfImage) << s.name;
   }
   EXPECT_EQ(sizeOfImage % after.SectionAlignment(), 0u);
+  ExpectContiguous(filled);
   EXPECT_EQ(Get32(filled, after.ChecksumOffset(), "test"), PeChecksum(filled, after.ChecksumOffset()));
   EXPECT_NE(Get32(filled, after.ChecksumOffset(), "test"), 0u);
 
@@ -317,6 +329,7 @@ TEST_P(LinkerImages, ReadRewriteAndKeepEverythingElse) {
     EXPECT_EQ(SectionBytes(filled, s.name), was) << s.name;
   }
   EXPECT_EQ(after.Sections().back().name, ".rsrc");
+  ExpectContiguous(filled);
   EXPECT_EQ(Get32(filled, after.ChecksumOffset(), "test"), PeChecksum(filled, after.ChecksumOffset()));
 }
 
