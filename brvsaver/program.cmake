@@ -48,7 +48,7 @@ if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
   brvsaver_test_variant(t_short_settings SET SCRSETTINGS=settings-short.bin)
   brvsaver_test_variant(t_labels SET LABEL00=label-style0f.bin LABEL01=label-style-f0.bin LABEL02=label-hidden.bin
                         LABEL03=label-longface.bin LABEL04=label-emptyface.bin LABEL05=label-amp.bin
-                        LABEL06=label-hidden.bin LABEL07=label-hidden.bin LABEL08=label-hidden.bin
+                        LABEL06=label-cmdlink.bin LABEL07=label-hidden.bin LABEL08=label-hidden.bin
                         LABEL09=label-hidden.bin BUTTON00=button-hidden.bin)
 
   add_library(brvsaver_e2e STATIC tests/E2e.cpp)

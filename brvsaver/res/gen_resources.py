@@ -251,6 +251,8 @@ def tests(outdir):
     write(outdir, "label-longface.bin", label_record("Long face", 207, 75, font="F" * 40))
     write(outdir, "label-emptyface.bin", label_record("Default face", 207, 93, font=""))
     write(outdir, "label-amp.bin", label_record("&Link", 207, 110, color=LINK, link=-1))
+    # A link whose target is a command file the test puts there: opening it leaves a mark.
+    write(outdir, "label-cmdlink.bin", label_record("C:\\brvsaver-link.cmd", 207, 130, color=LINK, link=-1))
     write(outdir, "button-hidden.bin", label_record("Close", 300, 280, visible=0, link=-1))
     # Movie names of their own, so each test movie gets its own file in the temporary directory.
     write(outdir, "name-movie12.bin", b"{12121212-0000-0000-0000-000000000012}")
