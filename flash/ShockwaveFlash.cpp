@@ -157,13 +157,16 @@ void TShockwaveFlash::OnTimer() {
   if (!player_) return;
   double now = double(GetTickCount64());
   int frames = 0;
+  bool changed = false;
   while (now >= nextFrameAt_ && frames < kMaxCatchUpFrames) {
     player_->Advance();
+    changed = changed || player_->DisplayChanged();
     nextFrameAt_ += frameInterval_;
     ++frames;
   }
   if (now >= nextFrameAt_) nextFrameAt_ = now + frameInterval_;
-  if (frames > 0) Changed();
+  // A frame that changes nothing is not drawn again: a still movie costs next to no time.
+  if (changed) Changed();
 }
 
 render::Matrix TShockwaveFlash::StageToDevice(int width, int height) const {

@@ -47,6 +47,7 @@ struct Context {
   const Movie* movie = nullptr;
   uint64_t tick = 0;
   int liveClips = 0;
+  bool changed = true;  // the display list changed since the flag was last cleared
   std::deque<TargetedAction> targeted;
 };
 
@@ -98,6 +99,7 @@ struct Clip {
 
   void ApplyFrame(int f) {
     if (f < 0 || size_t(f) >= timeline.frames.size()) return;
+    if (!timeline.frames[size_t(f)].commands.empty()) ctx.changed = true;
     for (const auto& c : timeline.frames[size_t(f)].commands) {
       if (c.remove) {
         list.erase(c.place.depth);
@@ -250,6 +252,7 @@ struct Clip {
     if (target > frame) {
       for (int f = frame + 1; f <= target; ++f) ApplyFrame(f);
     } else {
+      ctx.changed = true;
       std::map<uint16_t, DisplayObject> old = std::move(list);
       list.clear();
       for (int f = 0; f <= target; ++f) ApplyFrame(f);
@@ -506,6 +509,7 @@ int Player::TotalFrames() const { return root_->Total(); }
 int Player::CurrentFrame() const { return root_->frame + 1; }
 
 void Player::GotoFrame(int frame) {
+  ctx_->changed = false;
   ++ctx_->tick;
   root_->Goto(frame - 1);
   RunTargetedActions();
@@ -517,7 +521,10 @@ bool Player::IsPlaying() const { return root_->playing; }
 void Player::SetLoop(bool loop) { loop_ = loop; }
 bool Player::Loop() const { return loop_; }
 
+bool Player::DisplayChanged() const { return ctx_->changed; }
+
 void Player::Advance() {
+  ctx_->changed = false;
   ++ctx_->tick;
   root_->Step(loop_);
   root_->StepChildren();

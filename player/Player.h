@@ -47,6 +47,9 @@ class Player {
   // One tick: the main timeline (when playing) and sprites step, frame actions run. At the last
   // frame the main timeline goes back to frame 1 when looping, else it stops there.
   void Advance();
+  // Whether the last Advance or GotoFrame changed what Render draws (true for a new player). A
+  // caller may skip redrawing a frame that did not change.
+  bool DisplayChanged() const;
   // Draws the display list back to front; the background is not drawn (the caller clears to
   // BackgroundColor()). stageToDevice maps stage pixels (not twips) to device pixels.
   void Render(render::Renderer& renderer, const render::Matrix& stageToDevice) const;

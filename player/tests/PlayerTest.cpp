@@ -84,6 +84,20 @@ TEST(Player, PlayStopAndGotoFrame) {
   EXPECT_DOUBLE_EQ(SquareX(p), 10);
 }
 
+TEST(Player, ReportsWhetherATickChangedTheDisplay) {
+  player::Player p(Load(MovingSquare()));
+  EXPECT_TRUE(p.DisplayChanged());
+  p.Advance();
+  EXPECT_TRUE(p.DisplayChanged());
+  p.Stop();
+  p.Advance();
+  EXPECT_FALSE(p.DisplayChanged());
+  p.GotoFrame(2);
+  EXPECT_FALSE(p.DisplayChanged());  // already there
+  p.GotoFrame(1);
+  EXPECT_TRUE(p.DisplayChanged());
+}
+
 TEST(Player, LoopOnWrapsAndLoopOffStopsAtTheEnd) {
   struct Case {
     bool loop;
