@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "forms/ExtCtrls.h"
+#include "forms/StdCtrls.h"
 #include "forms/Text.h"
 
 namespace forms {
@@ -100,6 +101,17 @@ void TApplication::DispatchOne(MSG& msg) {
       if (form->PreviewKeyDown(msg)) return;
     } catch (const std::exception& e) {
       HandleException(e);
+      return;
+    }
+  }
+  // Enter presses the focused push button, as in the class library (the forms have no default button).
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+    if (auto* button = dynamic_cast<TButton*>(TWinControl::FromHandle(msg.hwnd))) {
+      try {
+        button->Click();
+      } catch (const std::exception& e) {
+        HandleException(e);
+      }
       return;
     }
   }

@@ -170,6 +170,21 @@ TEST_F(BrvsetupTest, PlainNameUnquotedAndALeftoverFlashInstallerIsNeverRun) {
   EXPECT_FALSE(Exists(TempDir() + "flashplayer.ran"));
 }
 
+TEST_F(BrvsetupTest, EscDoesNothingAndEnterPressesTheFocusedButton) {
+  Wizard w("setup_full");
+  ASSERT_TRUE(w.Form());
+  ASSERT_TRUE(w.WaitForPage("welcome"));
+  ASSERT_TRUE(brvdriver::FocusWindow(w.Form()));
+  brvdriver::PressKey(VK_ESCAPE);
+  Sleep(300);  // nothing may happen; give a wrong reaction the time to show
+  EXPECT_TRUE(w.Process().Running());
+  EXPECT_EQ(w.Page(), "welcome");
+  brvdriver::PressKey(VK_RETURN);  // the focus starts on Next, the first tab stop
+  EXPECT_TRUE(w.WaitForPage("license"));
+  w.Press("&Cancel");
+  EXPECT_EQ(w.ExitCode(), 0u);
+}
+
 TEST_F(BrvsetupTest, CloseBoxOnTheFinishPageEndsWithoutFinishActions) {
   Wizard w("setup_full");
   ASSERT_TRUE(w.RunToFinish());
