@@ -164,6 +164,54 @@ TEST_F(FormsTest, FontPointsBecomePixelHeights) {
   EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
 }
 
+TEST_F(FormsTest, ColoursAndOwnedGdiObjects) {
+  EXPECT_EQ(ColorToRGB(clBtnFace), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(ColorToRGB(clWindowText), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(ColorToRGB(static_cast<TColor>(0x80000000u | COLOR_HIGHLIGHT)), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(ColorToRGB(0x00336699), 0x00336699u);
+  // A font made again on a change frees the one before; a font object frees its own at the end.
+  HFONT first, second;
+  {
+    TFont font;
+    first = font.Handle();
+    font.SetSize(12);
+    second = font.Handle();
+    EXPECT_EQ(GetObjectType(first), 0u);
+    EXPECT_EQ(GetObjectType(second), static_cast<DWORD>(OBJ_FONT));
+  }
+  EXPECT_EQ(GetObjectType(second), 0u);
+  HBRUSH brush;
+  {
+    SolidBrush solid;
+    brush = solid.Get(clRed);
+    EXPECT_EQ(solid.Get(clRed), brush);
+  }
+  EXPECT_EQ(GetObjectType(brush), 0u);
+}
+
+TEST_F(FormsTest, LabelCursorAndClick) {
+  PlainForm form;
+  TLabel link(&form);
+  link.SetCaption("http://example.com/");
+  link.SetCursor(crHandPoint);
+  int clicks = 0;
+  link.OnClick = [&](TObject* sender) {
+    EXPECT_EQ(sender, &link);
+    ++clicks;
+  };
+  form.Show();
+  Pump();
+  SendMessageA(link.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(link.Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
+  SendMessageA(link.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  SendMessageA(link.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  EXPECT_EQ(clicks, 1);
+  // Released outside the label: no click.
+  SendMessageA(link.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  SendMessageA(link.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(-5, 400));
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(FormsTest, TransparentLabelShowsThePictureUnderIt) {
   PlainForm form;
   TPanel page(&form);
