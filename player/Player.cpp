@@ -18,6 +18,9 @@ constexpr int kMaxLiveClips = 20000;
 constexpr int kMaxGotoNesting = 8;
 // Actions aimed at other timelines (tellTarget) run after the tick; this many at most per tick.
 constexpr int kMaxTargetedActions = 256;
+// Actions run per tick at most: jumps whose target frames jump again could otherwise multiply
+// without end. Real movies run a handful.
+constexpr int kActionBudget = 1000;
 
 render::ColorTransform ToRender(const swf::CxForm& c) {
   return {c.mulR / 256.0f, c.mulG / 256.0f, c.mulB / 256.0f, c.mulA / 256.0f,
@@ -48,6 +51,7 @@ struct Context {
   uint64_t tick = 0;
   int liveClips = 0;
   bool changed = true;  // the display list changed since the flag was last cleared
+  int actionBudget = kActionBudget;  // actions left to run in this tick
   std::deque<TargetedAction> targeted;
 };
 
@@ -155,6 +159,8 @@ struct Clip {
     if (gotoNesting >= kMaxGotoNesting) return;
     const Frame& f = timeline.frames[size_t(frame)];
     for (const auto& a : f.actions) {
+      if (ctx.actionBudget <= 0) return;
+      --ctx.actionBudget;
       if (a.target.empty()) {
         Apply(a);
       } else if (ctx.targeted.size() < size_t(kMaxTargetedActions)) {
@@ -510,6 +516,7 @@ int Player::CurrentFrame() const { return root_->frame + 1; }
 
 void Player::GotoFrame(int frame) {
   ctx_->changed = false;
+  ctx_->actionBudget = kActionBudget;
   ++ctx_->tick;
   root_->Goto(frame - 1);
   RunTargetedActions();
@@ -525,6 +532,7 @@ bool Player::DisplayChanged() const { return ctx_->changed; }
 
 void Player::Advance() {
   ctx_->changed = false;
+  ctx_->actionBudget = kActionBudget;
   ++ctx_->tick;
   root_->Step(loop_);
   root_->StepChildren();

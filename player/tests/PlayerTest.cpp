@@ -178,10 +178,17 @@ TEST(Player, FrameActions) {
 }
 
 TEST(Player, ActionsThatJumpInACircleEnd) {
+  // Each frame jumps to the other fifty times over: without limits the work would multiply.
+  std::vector<uint8_t> toSecond, toFirst;
+  for (int i = 0; i < 50; ++i) {
+    auto a = TagStream::GotoCode(1, false), b = TagStream::GotoCode(0, false);
+    toSecond.insert(toSecond.end(), a.begin(), a.end());
+    toFirst.insert(toFirst.end(), b.begin(), b.end());
+  }
   TagStream t;
-  t.Actions(TagStream::GotoCode(1, false));
+  t.Actions(toSecond);
   t.ShowFrame();
-  t.Actions(TagStream::GotoCode(0, false));
+  t.Actions(toFirst);
   t.ShowFrame();
   player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
   p.Advance();
