@@ -60,4 +60,14 @@ if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
     brv_gtest(brvsaver_${test}_e2e_test SOURCES tests/${test}_e2e_test.cpp LIBS brvsaver_e2e TIMEOUT 400)
     add_dependencies(brvsaver_${test}_e2e_test brvsaver_test_variants)
   endforeach()
+
+  # Start-up benchmark (not a pass/fail test: it prints times and their ratio to a baseline).
+  add_executable(brvsaver_bench_blank WIN32 bench/blank_window.cpp)
+  set_target_properties(brvsaver_bench_blank PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_executable(brvsaver_start_bench bench/saver_start_bench.cpp)
+  target_link_libraries(brvsaver_start_bench PRIVATE brvsaver_e2e)
+  set_target_properties(brvsaver_start_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_dependencies(brvsaver_start_bench brvsaver_bench_blank brvsaver_test_variants)
+  brv_wine_test(brvsaver_start_bench COMMAND ${BRV_WINE_RUN} $<TARGET_FILE:brvsaver_start_bench> 5 TIMEOUT 300)
+  set_tests_properties(brvsaver_start_bench PROPERTIES LABELS bench)
 endif()

@@ -11,6 +11,11 @@ constexpr uint32_t kMovieBackground = 0x102060;  // the test movies' stage colou
 constexpr uint32_t kMovieBand = 0xE03030;
 constexpr uint32_t kBlack = 0x000000;
 
+bool CursorShowing() {
+  CURSORINFO info{sizeof info};
+  return GetCursorInfo(&info) && (info.flags & CURSOR_SHOWING);
+}
+
 int ScreenW() { return GetSystemMetrics(SM_CXSCREEN); }
 int ScreenH() { return GetSystemMetrics(SM_CYSCREEN); }
 
@@ -90,6 +95,7 @@ TEST(FullScreen, BlackWindowWithTheMovieInsideTheFrame) {
   EXPECT_EQ(r.right, ScreenW());
   EXPECT_EQ(r.bottom, ScreenH());
 
+  EXPECT_FALSE(CursorShowing());
   POINT parked;
   GetCursorPos(&parked);
   EXPECT_EQ(parked.x, ScreenW() - 1);
@@ -153,6 +159,7 @@ TEST(FullScreen, ExitRules) {
 TEST(FullScreen, InteractiveTakesInputAndEndsOnlyOnDeactivation) {
   const int w = ScreenW(), h = ScreenH();
   RunningSaver saver("t_interactive");
+  EXPECT_TRUE(CursorShowing());
   brvdriver::PressKey('A');
   brvdriver::MoveMouse(w / 2, h / 2);
   brvdriver::ClickMouse(2, 2);
