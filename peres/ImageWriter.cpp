@@ -40,6 +40,42 @@ bool OwnsItsBytes(const PeImage& image, size_t index) {
   return true;
 }
 
+
+// The sections to move when the resource section is rewritten where it is: every section behind it.
+// Only relocation sections qualify (nothing but the relocation directory refers to them, and their
+// content holds addresses of other sections only), and nothing else may follow in the file: no
+// symbol table, no appended data. Returns false when the image does not allow this.
+bool TailToMove(const PeImage& image, size_t old, std::vector<size_t>* tail) {
+  const std::vector<Section>& sections = image.Sections();
+  const Section& rsrc = sections[old];
+  if (rsrc.rawSize == 0 || rsrc.rawPointer % image.FileAlignment() != 0) return false;
+  if (Get32(image.File(), image.FileHeaderOffset() + 8, "file header") != 0) return false;  // symbol table
+  uint64_t fileEnd = uint64_t{rsrc.rawPointer} + rsrc.rawSize;
+  for (size_t i = 0; i < sections.size(); ++i) {
+    const Section& s = sections[i];
+    bool after = s.virtualAddress > rsrc.virtualAddress;
+    if (i == old) continue;
+    if (after != (i > old)) return false;  // table order must be address order
+    if (!after) {
+      if (s.rawSize && s.rawPointer >= rsrc.rawPointer) return false;  // its bytes lie behind ours
+      continue;
+    }
+    if (s.name != ".reloc" || !OwnsItsBytes(image, i) || (s.rawSize && s.rawPointer < rsrc.rawPointer)) return false;
+    fileEnd = std::max<uint64_t>(fileEnd, uint64_t{s.rawPointer} + s.rawSize);
+    tail->push_back(i);
+  }
+  if (fileEnd != image.File().size()) return false;  // appended data would be cut off
+  // Only the relocation directory may point into the sections that move.
+  for (int d = 0; d < 16; ++d) {
+    DataDirectory dir = image.Directory(d);
+    if (d == 5 || d == kDirResource || (dir.rva == 0 && dir.size == 0)) continue;
+    for (size_t i : *tail)
+      if (dir.rva >= sections[i].virtualAddress && dir.rva - sections[i].virtualAddress < SpanOf(sections[i]))
+        return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ResourceTable ReadImageResources(const Bytes& image) { return ReadResources(PeImage(image)); }
@@ -51,31 +87,34 @@ Bytes WithResources(const Bytes& file, const ResourceTable& table) {
     throw FormatError("image is signed; changing its resources would break the signature");
   const std::vector<Section>& sections = image.Sections();
   const uint32_t fileAlign = image.FileAlignment(), sectionAlign = image.SectionAlignment();
+  const uint64_t opt = image.OptionalHeaderOffset();
 
   DataDirectory dir = image.Directory(kDirResource);
   int old = (dir.rva || dir.size) ? image.SectionOfRange(dir.rva, 1) : -1;
-  size_t last = 0;
-  for (size_t i = 1; i < sections.size(); ++i)
-    if (sections[i].virtualAddress > sections[last].virtualAddress) last = i;
-  uint64_t endOfSections = 0;
-  for (const Section& s : sections)
-    if (s.rawSize) endOfSections = std::max<uint64_t>(endOfSections, uint64_t{s.rawPointer} + s.rawSize);
-
   bool ownsSection = old >= 0 && sections[old].virtualAddress == dir.rva && sections[old].name == ".rsrc" &&
                      OwnsItsBytes(image, static_cast<size_t>(old));
-  bool inPlace = ownsSection && static_cast<size_t>(old) == last && sections[old].rawSize != 0 &&
-                 uint64_t{sections[old].rawPointer} + sections[old].rawSize == file.size() &&
-                 sections[old].rawPointer % fileAlign == 0;
+  std::vector<size_t> tail;
+  bool inPlace = ownsSection && TailToMove(image, static_cast<size_t>(old), &tail);
+  if (!inPlace) tail.clear();
 
   Bytes out;
   uint64_t headerAt;
   uint32_t va, rawPointer;
+  uint64_t replacedRaw = 0;
   if (inPlace) {
     headerAt = sections[old].headerOffset;
     va = sections[old].virtualAddress;
     rawPointer = sections[old].rawPointer;
+    replacedRaw = sections[old].rawSize;
     out.assign(file.begin(), file.begin() + rawPointer);
   } else {
+    // A new last section; nothing that code, relocations or debug data point at moves.
+    size_t last = 0;
+    for (size_t i = 1; i < sections.size(); ++i)
+      if (sections[i].virtualAddress > sections[last].virtualAddress) last = i;
+    uint64_t endOfSections = 0;
+    for (const Section& s : sections)
+      if (s.rawSize) endOfSections = std::max<uint64_t>(endOfSections, uint64_t{s.rawPointer} + s.rawSize);
     headerAt = image.SectionTableOffset() + uint64_t{kSectionHeaderSize} * sections.size();
     uint64_t room = image.SizeOfHeaders();
     for (const Section& s : sections) {
@@ -108,22 +147,39 @@ Bytes WithResources(const Bytes& file, const ResourceTable& table) {
   out.resize(rawPointer + rawSize, 0);
   WriteSectionHeader(out, headerAt, ".rsrc", static_cast<uint32_t>(tree.size()), va, static_cast<uint32_t>(rawSize),
                      rawPointer, kScnInitializedData | kScnMemRead);
-
-  uint64_t opt = image.OptionalHeaderOffset();
   Put32(out, image.DirectoryOffset(kDirResource), va);
   Put32(out, image.DirectoryOffset(kDirResource) + 4, static_cast<uint32_t>(tree.size()));
 
-  uint64_t imageEnd = AlignUp(uint64_t{va} + tree.size(), sectionAlign);
-  for (size_t i = 0; i < sections.size(); ++i) {
-    if (inPlace && static_cast<int>(i) == old) continue;
+  // The relocation sections behind a rewritten resource section follow it, bytes unchanged.
+  uint64_t nextVa = AlignUp(uint64_t{va} + tree.size(), sectionAlign);
+  for (size_t i : tail) {
     const Section& s = sections[i];
-    imageEnd = std::max(imageEnd, AlignUp(uint64_t{s.virtualAddress} + SpanOf(s), sectionAlign));
+    uint64_t raw = out.size();
+    uint64_t size = AlignUp(s.rawSize, fileAlign);
+    if (nextVa > 0xFFFFFFFFull || raw + size > 0xFFFFFFFFull) throw FormatError("image too large");
+    out.insert(out.end(), file.begin() + s.rawPointer, file.begin() + s.rawPointer + s.rawSize);
+    out.resize(raw + size, 0);
+    Put32(out, s.headerOffset + 12, static_cast<uint32_t>(nextVa));
+    Put32(out, s.headerOffset + 16, static_cast<uint32_t>(size));
+    Put32(out, s.headerOffset + 20, s.rawSize ? static_cast<uint32_t>(raw) : 0);
+    for (int d = 0; d < 16; ++d) {
+      DataDirectory entry = image.Directory(d);
+      if (d == kDirResource || entry.rva < s.virtualAddress || entry.rva - s.virtualAddress >= SpanOf(s)) continue;
+      Put32(out, image.DirectoryOffset(d), static_cast<uint32_t>(entry.rva - s.virtualAddress + nextVa));
+    }
+    nextVa = AlignUp(nextVa + SpanOf(s), sectionAlign);
   }
+
+  // SizeOfImage: the end of the last section in memory, read back from what we wrote.
+  PeImage written(out);
+  uint64_t imageEnd = 0;
+  for (const Section& s : written.Sections())
+    imageEnd = std::max(imageEnd, AlignUp(uint64_t{s.virtualAddress} + SpanOf(s), sectionAlign));
   if (imageEnd > 0xFFFFFFFFull) throw FormatError("image too large");
-  Put32(out, opt + 56, static_cast<uint32_t>(imageEnd));  // SizeOfImage
+  Put32(out, opt + 56, static_cast<uint32_t>(imageEnd));
 
   uint64_t initialized = Get32(file, opt + 8, "optional header");
-  if (inPlace) initialized -= std::min<uint64_t>(initialized, sections[old].rawSize);
+  initialized -= std::min(initialized, replacedRaw);
   initialized += rawSize;
   Put32(out, opt + 8, static_cast<uint32_t>(std::min<uint64_t>(initialized, 0xFFFFFFFFull)));
 

@@ -95,12 +95,16 @@ TEST_P(ImageShapes, ReplaceRoundTripsAndKeepsTheRestIntact) {
 
   PeImage before(original), after(filled);
   EXPECT_EQ(after.Is64(), shape.is64);
-  // Code and relocations keep their bytes and addresses, and the relocation directory still points at them.
+  // Code keeps its bytes and address; relocations keep their bytes, and their directory follows them.
   EXPECT_EQ(SectionBytes(filled, ".text"), SectionBytes(original, ".text"));
   EXPECT_EQ(SectionBytes(filled, ".reloc"), SectionBytes(original, ".reloc"));
-  EXPECT_EQ(after.Directory(5).rva, before.Directory(5).rva);
+  for (const Section& s : after.Sections())
+    if (s.name == ".reloc") EXPECT_EQ(after.Directory(5).rva, s.virtualAddress);
+  EXPECT_EQ(after.Directory(5).size, before.Directory(5).size);
+  // The resource section is rewritten where it was: no section is added.
+  EXPECT_EQ(after.Sections().size(), before.Sections().size() + (shape.withResources ? 0 : 1));
   for (const Section& s : before.Sections()) {
-    if (s.name == ".rsrc") continue;
+    if (s.name == ".rsrc" || s.name == ".reloc") continue;
     bool found = false;
     for (const Section& t : after.Sections()) found |= t.name == s.name && t.virtualAddress == s.virtualAddress;
     EXPECT_TRUE(found) << s.name;
@@ -133,16 +137,61 @@ INSTANTIATE_TEST_SUITE_P(Peres, ImageShapes,
                                            Shape{"pe32plus_no_resources", true, false, true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(Peres, OldResourceSectionIsZeroedWhenANewOneIsAdded) {
+// Images whose resource section cannot be rewritten where it is get a new last section; the old one is
+// zeroed and everything else, appended data included, keeps its place.
+struct Fallback {
+  const char* label;
+  void (*mutate)(Bytes&);
+};
+
+class Fallbacks : public ::testing::TestWithParam<Fallback> {};
+
+uint32_t SectionHeader(const Bytes& f, const std::string& name) {
+  PeImage image(f);
+  for (const Section& s : image.Sections())
+    if (s.name == name) return static_cast<uint32_t>(s.headerOffset);
+  return 0;
+}
+
+TEST_P(Fallbacks, AddANewSectionAndKeepTheRestInPlace) {
   ImageSpec spec;
   spec.resources = StubResources();
   Bytes original = MakeImage(spec);
-  Bytes filled = WithResources(original, ReadImageResources(original));
+  GetParam().mutate(original);
+  ResourceTable table = ReadImageResources(original);
+  table.ReplaceRcdata("SWFDATA", Bytes(9000, 7));
+  Bytes filled = WithResources(original, table);
+  ExpectSameTables(ReadImageResources(filled), table);
+  PeImage before(original), after(filled);
+  ASSERT_EQ(after.Sections().size(), before.Sections().size() + 1);
+  EXPECT_EQ(after.Sections().back().name, ".rsrc");
   Bytes old = SectionBytes(filled, ".oldrsrc");
   ASSERT_FALSE(old.empty());
   EXPECT_EQ(old, Bytes(old.size(), 0));
-  EXPECT_EQ(PeImage(filled).Sections().size(), PeImage(original).Sections().size() + 1);
+  // Every byte outside the old resource section and the headers is where it was.
+  uint32_t oldRaw = Get32(original, SectionHeader(original, ".rsrc") + 20, "t");
+  uint32_t oldSize = Get32(original, SectionHeader(original, ".rsrc") + 16, "t");
+  for (uint64_t i = before.SizeOfHeaders(); i < original.size(); ++i)
+    if (i < oldRaw || i >= oldRaw + oldSize) ASSERT_EQ(filled[i], original[i]) << "offset " << i;
+  EXPECT_EQ(after.Directory(5).rva, before.Directory(5).rva);
+  ExpectContiguous(filled);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Peres, Fallbacks,
+    ::testing::Values(
+        Fallback{"appended_data", [](Bytes& f) { f.insert(f.end(), 700, 0xEE); }},
+        Fallback{"symbol_table", [](Bytes& f) {
+                   Put32(f, testing::kFileHeader + 8, static_cast<uint32_t>(f.size()));
+                   f.insert(f.end(), 18, 0);
+                 }},
+        Fallback{"other_section_behind", [](Bytes& f) { f[SectionHeader(f, ".reloc") + 1] = 'x'; }},
+        Fallback{"debug_directory_in_reloc", [](Bytes& f) {
+                   uint32_t relocVa = Get32(f, SectionHeader(f, ".reloc") + 12, "t");
+                   Put32(f, testing::kOptionalHeader + 112 + 6 * 8, relocVa);
+                   Put32(f, testing::kOptionalHeader + 112 + 6 * 8 + 4, 4);
+                 }}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // Reads one directory table of a serialized tree: the entry keys in stored order.
 std::vector<std::string> EntryOrder(const Bytes& tree, uint32_t dirOffset, uint16_t* named) {
@@ -263,7 +312,10 @@ INSTANTIATE_TEST_SUITE_P(
                 }, "outside the file's sections"},
         Refusal{"signed", [](Bytes& f) { Put32(f, kDirs + 4 * 8, 0x10000); Put32(f, kDirs + 4 * 8 + 4, 8); }, "signed"},
         Refusal{"no_header_room", [](Bytes& f) { Put32(f, testing::kOptionalHeader + 60, 0x1D0); }, "past the headers"},
-        Refusal{"header_room_in_use", [](Bytes& f) { f[0x210] = 1; /* just past the section table */ }, "no room in the headers"}),
+        Refusal{"header_room_in_use", [](Bytes& f) {
+                  f[0x210] = 1; /* just past the section table */
+                  f.push_back(0); /* appended data: the tree must go into a new section */
+                }, "no room in the headers"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
@@ -321,14 +373,15 @@ TEST_P(LinkerImages, ReadRewriteAndKeepEverythingElse) {
   Bytes filled = WithResources(original, table);
   ExpectSameTables(ReadImageResources(filled), table);
   PeImage after(filled);
-  EXPECT_EQ(after.Directory(5).rva, before.Directory(5).rva);
+  EXPECT_EQ(after.Directory(5).rva, after.Sections().back().virtualAddress);
   EXPECT_EQ(after.Directory(5).size, before.Directory(5).size);
   for (const Section& s : before.Sections()) {
     if (s.name == ".rsrc") continue;
     Bytes was(original.begin() + s.rawPointer, original.begin() + s.rawPointer + s.rawSize);
     EXPECT_EQ(SectionBytes(filled, s.name), was) << s.name;
   }
-  EXPECT_EQ(after.Sections().back().name, ".rsrc");
+  EXPECT_EQ(after.Sections().back().name, ".reloc");
+  EXPECT_EQ(after.Sections().size(), before.Sections().size());
   ExpectContiguous(filled);
   EXPECT_EQ(Get32(filled, after.ChecksumOffset(), "test"), PeChecksum(filled, after.ChecksumOffset()));
 }
