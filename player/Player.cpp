@@ -21,6 +21,9 @@ constexpr int kMaxTargetedActions = 256;
 // Actions run per tick at most: jumps whose target frames jump again could otherwise multiply
 // without end. Real movies run a handful.
 constexpr int kActionBudget = 1000;
+// Sprite instances created per tick at most: a sprite that places itself again and again would
+// otherwise create and drop instances without end, even with few alive at a time.
+constexpr int kCreationBudget = 5000;
 
 render::ColorTransform ToRender(const swf::CxForm& c) {
   return {c.mulR / 256.0f, c.mulG / 256.0f, c.mulB / 256.0f, c.mulA / 256.0f,
@@ -51,7 +54,8 @@ struct Context {
   uint64_t tick = 0;
   int liveClips = 0;
   bool changed = true;  // the display list changed since the flag was last cleared
-  int actionBudget = kActionBudget;  // actions left to run in this tick
+  int actionBudget = kActionBudget;      // actions left to run in this tick
+  int creationBudget = kCreationBudget;  // sprite instances left to create in this tick
   std::deque<TargetedAction> targeted;
 };
 
@@ -120,7 +124,8 @@ struct Clip {
     obj.morphRatio = -1;
     obj.morphGeometry.reset();
     if (obj.character != nullptr && obj.character->kind == Character::Kind::Sprite && obj.character->timeline &&
-        nesting < kMaxClipNesting && ctx.liveClips < kMaxLiveClips) {
+        nesting < kMaxClipNesting && ctx.liveClips < kMaxLiveClips && ctx.creationBudget > 0) {
+      --ctx.creationBudget;
       obj.clip = std::make_unique<Clip>(ctx, *obj.character->timeline, this, depth);
       obj.clip->Start();
     }
@@ -517,6 +522,7 @@ int Player::CurrentFrame() const { return root_->frame + 1; }
 void Player::GotoFrame(int frame) {
   ctx_->changed = false;
   ctx_->actionBudget = kActionBudget;
+  ctx_->creationBudget = kCreationBudget;
   ++ctx_->tick;
   root_->Goto(frame - 1);
   RunTargetedActions();
@@ -533,6 +539,7 @@ bool Player::DisplayChanged() const { return ctx_->changed; }
 void Player::Advance() {
   ctx_->changed = false;
   ctx_->actionBudget = kActionBudget;
+  ctx_->creationBudget = kCreationBudget;
   ++ctx_->tick;
   root_->Step(loop_);
   root_->StepChildren();

@@ -196,6 +196,29 @@ TEST(Player, ActionsThatJumpInACircleEnd) {
   EXPECT_LE(p.CurrentFrame(), 2);
 }
 
+TEST(Player, ASpriteThatPlacesItselfStaysFinite) {
+  // Sprite 2 places itself at depth 1 over and over, and at ten more depths: unbounded, this
+  // would create instances without end.
+  TagStream sprite;
+  for (int i = 0; i < 10; ++i) sprite.Place(1, 2);
+  for (uint16_t d = 2; d < 12; ++d) sprite.Place(d, 2);
+  sprite.ShowFrame();
+  sprite.ShowFrame();
+  TagStream t;
+  t.Sprite(2, sprite);
+  t.Place(1, 2);
+  t.ShowFrame();
+  t.ShowFrame();
+  player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
+  for (int i = 0; i < 3; ++i) {
+    p.Advance();
+    player::testing::RecordingRenderer r;
+    p.Render(r, render::Matrix());
+  }
+  p.GotoFrame(1);
+  EXPECT_EQ(p.CurrentFrame(), 1);
+}
+
 TEST(Player, SpritePlaysItsOwnTimelineWhileTheMainOneStands) {
   TagStream sprite;
   sprite.Place(1, 1, 0, 0);
