@@ -55,6 +55,21 @@ std::string PlainText(const std::string& html) {
   return out;
 }
 
+// Glyph i spans offsets[i] to offsets[i + 1] (the last one to `end`). Offsets that go backwards
+// give empty glyphs, so the glyphs together never read more than the table once.
+void ReadGlyphs(swf::Reader& table, const std::vector<size_t>& offsets, size_t end, Font& font) {
+  size_t floor = 0;
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    size_t from = offsets[i], to = i + 1 < offsets.size() ? offsets[i + 1] : end;
+    if (from < floor) {
+      font.glyphs.emplace_back();
+      continue;
+    }
+    floor = from;
+    font.glyphs.push_back(ReadGlyphAt(table, from, to));
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<Font> ReadFont(swf::Reader& r, int version) {
@@ -66,11 +81,8 @@ std::shared_ptr<Font> ReadFont(swf::Reader& r, int version) {
       size_t count = first / 2;
       std::vector<size_t> offsets{first};
       for (size_t i = 1; i < count && table.Remaining() >= 2; ++i) offsets.push_back(table.U16());
-      for (size_t i = 0; i < offsets.size(); ++i) {
-        size_t to = i + 1 < offsets.size() ? offsets[i + 1] : table.Size();
-        font->glyphs.push_back(ReadGlyphAt(table, offsets[i], to));
-        font->codes.push_back(uint16_t(i));
-      }
+      ReadGlyphs(table, offsets, table.Size(), *font);
+      for (size_t i = 0; i < offsets.size(); ++i) font->codes.push_back(uint16_t(i));
       return font;
     }
     uint8_t flags = r.U8();
@@ -85,10 +97,7 @@ std::shared_ptr<Font> ReadFont(swf::Reader& r, int version) {
     std::vector<size_t> offsets;
     for (size_t i = 0; i < count; ++i) offsets.push_back(wideOffsets ? table.U32() : table.U16());
     size_t codeOffset = count == 0 ? table.Position() : (wideOffsets ? table.U32() : table.U16());
-    for (size_t i = 0; i < count; ++i) {
-      size_t to = i + 1 < count ? offsets[i + 1] : codeOffset;
-      font->glyphs.push_back(ReadGlyphAt(table, offsets[i], to));
-    }
+    ReadGlyphs(table, offsets, codeOffset, *font);
     if (codeOffset > table.Size()) return font;
     table.Skip(codeOffset - std::min(codeOffset, table.Position()));
     for (size_t i = 0; i < count; ++i) font->codes.push_back(wideCodes ? table.U16() : table.U8());

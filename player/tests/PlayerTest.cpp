@@ -319,6 +319,29 @@ TEST(Player, ClipDepthMasksTheDepthsUpToIt) {
   EXPECT_EQ(ops, (std::vector<std::string>{"begin-mask", "fill", "end-mask", "fill", "fill", "pop-mask", "fill"}));
 }
 
+TEST(Player, StaticTextDrawsEmbeddedGlyphs) {
+  TagStream t;
+  // Glyph 0: a square half an EM wide on the baseline; glyph 1: a bar a quarter EM wide, one EM tall.
+  t.Font2(1, {{0, -512, 512, 0}, {0, -1024, 256, 0}}, "ab");
+  // 20-pixel text at 10, 30: bar, square, bar with 20-pixel advances.
+  t.Text(2, 1, 400, {0, 128, 0}, 200, 600, {{1, 400}, {0, 400}, {1, 400}});
+  t.Place(1, 2);
+  t.ShowFrame();
+  player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
+  player::testing::RecordingRenderer r;
+  p.Render(r, render::Matrix());
+  auto fills = r.Fills();
+  ASSERT_EQ(fills.size(), 3u);
+  const double expected[3][4] = {{10, 10, 15, 30}, {30, 20, 40, 30}, {50, 10, 55, 30}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(fills[i].color, (render::Rgba{0, 128, 0, 255})) << i;
+    EXPECT_NEAR(fills[i].minX, expected[i][0], 1e-9) << i;
+    EXPECT_NEAR(fills[i].minY, expected[i][1], 1e-9) << i;
+    EXPECT_NEAR(fills[i].maxX, expected[i][2], 1e-9) << i;
+    EXPECT_NEAR(fills[i].maxY, expected[i][3], 1e-9) << i;
+  }
+}
+
 TEST(Player, StageToDeviceScalesStagePixels) {
   player::Player p(Load(MovingSquare()));
   player::testing::RecordingRenderer r;

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -123,6 +124,82 @@ class TagStream {
     b.Bits(0, 6);  // end of shape
     b.Align();
     Tag(2, b.bytes);
+  }
+  // DefineFont2 without layout: glyph i is the rectangle glyphs[i] = {x0, y0, x1, y1} in EM
+  // units (1024 to the EM, y up is negative) for the character code codes[i].
+  void Font2(uint16_t id, const std::vector<std::array<int, 4>>& glyphs, const std::string& codes) {
+    std::vector<std::vector<uint8_t>> shapes;
+    for (const auto& g : glyphs) {
+      BitWriter b;
+      b.Bits(1, 4);
+      b.Bits(0, 4);
+      b.Bits(0, 1);
+      b.Bits(0b00011, 5);  // fill1 and move
+      unsigned n = std::max({BitWriter::SBitsFor(g[0]), BitWriter::SBitsFor(g[1]), 1u});
+      b.Bits(n, 5);
+      b.SBits(g[0], n);
+      b.SBits(g[1], n);
+      b.Bits(1, 1);
+      int pts[4][2] = {{g[2], g[1]}, {g[2], g[3]}, {g[0], g[3]}, {g[0], g[1]}};
+      int x = g[0], y = g[1];
+      for (auto& p : pts) {
+        int dx = p[0] - x, dy = p[1] - y;
+        unsigned m = std::max({BitWriter::SBitsFor(dx), BitWriter::SBitsFor(dy), 2u});
+        b.Bits(0b11, 2);
+        b.Bits(m - 2, 4);
+        b.Bits(1, 1);
+        b.SBits(dx, m);
+        b.SBits(dy, m);
+        x = p[0];
+        y = p[1];
+      }
+      b.Bits(0, 6);
+      b.Align();
+      shapes.push_back(b.bytes);
+    }
+    BitWriter b;
+    b.U16(id);
+    b.U8(0);  // flags: no layout, narrow offsets and codes
+    b.U8(0);  // language
+    b.U8(1);
+    b.U8('F');
+    b.U16(unsigned(glyphs.size()));
+    unsigned offset = unsigned(glyphs.size() * 2 + 2);
+    for (const auto& sh : shapes) {
+      b.U16(offset);
+      offset += unsigned(sh.size());
+    }
+    b.U16(offset);  // code table
+    for (const auto& sh : shapes) b.bytes.insert(b.bytes.end(), sh.begin(), sh.end());
+    for (char c : codes) b.U8(uint8_t(c));
+    Tag(48, b.bytes);
+  }
+  // DefineText: one record in `font` at `height` twips, starting at x, y twips, glyph indices with
+  // their advances (twips).
+  void Text(uint16_t id, uint16_t font, int height, Rgb color, int x, int y,
+            const std::vector<std::pair<int, int>>& glyphs) {
+    BitWriter b;
+    b.U16(id);
+    b.Rect(0, 2000, 0, 2000);
+    b.Translate(0, 0);
+    b.U8(8);   // glyph bits
+    b.U8(16);  // advance bits
+    b.U8(0x80 | 0x08 | 0x04 | 0x02 | 0x01);
+    b.U16(font);
+    b.U8(color.r);
+    b.U8(color.g);
+    b.U8(color.b);
+    b.U16(unsigned(x));
+    b.U16(unsigned(y));
+    b.U16(unsigned(height));
+    b.U8(unsigned(glyphs.size()));
+    for (const auto& [glyph, advance] : glyphs) {
+      b.Bits(unsigned(glyph), 8);
+      b.SBits(advance, 16);
+    }
+    b.Align();
+    b.U8(0);
+    Tag(11, b.bytes);
   }
   // PlaceObject2 of a new character at a depth, translated by x, y pixels.
   void Place(uint16_t depth, uint16_t id, int x = 0, int y = 0, uint16_t clipDepth = 0, const std::string& name = "") {
