@@ -40,12 +40,12 @@ bool OwnsItsBytes(const PeImage& image, size_t index) {
   return true;
 }
 
-
 // The sections to move when the resource section is rewritten where it is: every section behind it.
 // Only relocation sections qualify (nothing but the relocation directory refers to them, and their
 // content holds addresses of other sections only), and nothing else may follow in the file: no
-// symbol table, no appended data. Returns false when the image does not allow this.
+// symbol table, no appended data. Returns false (and no sections) when the image does not allow this.
 bool TailToMove(const PeImage& image, size_t old, std::vector<size_t>* tail) {
+  std::vector<size_t> found;
   const std::vector<Section>& sections = image.Sections();
   const Section& rsrc = sections[old];
   if (rsrc.rawSize == 0 || rsrc.rawPointer % image.FileAlignment() != 0) return false;
@@ -62,17 +62,18 @@ bool TailToMove(const PeImage& image, size_t old, std::vector<size_t>* tail) {
     }
     if (s.name != ".reloc" || !OwnsItsBytes(image, i) || (s.rawSize && s.rawPointer < rsrc.rawPointer)) return false;
     fileEnd = std::max<uint64_t>(fileEnd, uint64_t{s.rawPointer} + s.rawSize);
-    tail->push_back(i);
+    found.push_back(i);
   }
   if (fileEnd != image.File().size()) return false;  // appended data would be cut off
   // Only the relocation directory may point into the sections that move.
   for (int d = 0; d < 16; ++d) {
     DataDirectory dir = image.Directory(d);
-    if (d == 5 || d == kDirResource || (dir.rva == 0 && dir.size == 0)) continue;
-    for (size_t i : *tail)
+    if (d == kDirBaseReloc || d == kDirResource || (dir.rva == 0 && dir.size == 0)) continue;
+    for (size_t i : found)
       if (dir.rva >= sections[i].virtualAddress && dir.rva - sections[i].virtualAddress < SpanOf(sections[i]))
         return false;
   }
+  *tail = found;
   return true;
 }
 
@@ -95,7 +96,6 @@ Bytes WithResources(const Bytes& file, const ResourceTable& table) {
                      OwnsItsBytes(image, static_cast<size_t>(old));
   std::vector<size_t> tail;
   bool inPlace = ownsSection && TailToMove(image, static_cast<size_t>(old), &tail);
-  if (!inPlace) tail.clear();
 
   Bytes out;
   uint64_t headerAt;

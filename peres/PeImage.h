@@ -15,6 +15,7 @@ constexpr uint32_t kScnMemRead = 0x40000000;
 
 constexpr int kDirResource = 2;
 constexpr int kDirSecurity = 4;
+constexpr int kDirBaseReloc = 5;
 
 struct Section {
   std::string name;  // up to 8 bytes, NULs dropped
