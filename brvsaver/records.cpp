@@ -78,7 +78,5 @@ int32_t FontHeightFor(int32_t points, int32_t pixelsPerInch) {
   return static_cast<int32_t>(-pixels);
 }
 
-bool IsSystemColor(int32_t color) { return color < 0; }
-int SystemColorIndex(int32_t color) { return static_cast<int>(static_cast<uint32_t>(color) & 0xFF); }
 
 }  // namespace brvsaver

@@ -51,8 +51,5 @@ std::string DecodeMovieName(const void* data, std::size_t size);
 std::string FontFaceOf(const std::string& fontName);
 // Logical font height for a size in points: -MulDiv(points, pixelsPerInch, 72).
 int32_t FontHeightFor(int32_t points, int32_t pixelsPerInch);
-// A negative colour names a system colour (its lowest byte); otherwise the value is a 0x00BBGGRR colour.
-bool IsSystemColor(int32_t color);
-int SystemColorIndex(int32_t color);
 
 }  // namespace brvsaver

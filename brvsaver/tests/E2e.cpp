@@ -121,6 +121,18 @@ void DeleteValue(HKEY root, const std::string& path, const std::string& value) {
   RegCloseKey(key);
 }
 
+namespace {
+CURSORINFO CursorNow() {
+  CURSORINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetCursorInfo(&info)) info = {};
+  return info;
+}
+}  // namespace
+
+HCURSOR CurrentCursor() { return CursorNow().hCursor; }
+bool CursorShowing() { return (CursorNow().flags & CURSOR_SHOWING) != 0; }
+
 std::string ShotDir() {
   std::string dir = TestDir() + "screenshots\\";
   CreateDirectoryA(dir.c_str(), nullptr);

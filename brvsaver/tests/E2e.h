@@ -43,6 +43,10 @@ void CreateKey(HKEY root, const std::string& path);
 void DeleteTree(HKEY root, const std::string& path);
 void DeleteValue(HKEY root, const std::string& path, const std::string& value);
 
+// The cursor the screen shows now (a handle of this process's view) and whether it is shown at all.
+HCURSOR CurrentCursor();
+bool CursorShowing();
+
 // Directory where screenshots are kept as build artefacts.
 std::string ShotDir();
 

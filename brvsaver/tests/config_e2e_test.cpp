@@ -72,11 +72,6 @@ bool HasColor(const RECT& screenRect, uint32_t rgb) {
   return CountColor(image, RECT{0, 0, image.width, image.height}, rgb) > 0;
 }
 
-HCURSOR CurrentCursor() {
-  CURSORINFO info{sizeof info};
-  return GetCursorInfo(&info) ? info.hCursor : nullptr;
-}
-
 }  // namespace
 
 TEST(Config, StubDialogFromItsRecords) {
@@ -247,7 +242,9 @@ TEST(Config, MissingOrBadRecordsStopTheDialogWhereTheyAre) {
     EXPECT_EQ(d.Labels().size(), c.labels);
     auto button = d.Button();
     EXPECT_EQ(button.text, c.button);
-    if (failing) EXPECT_EQ(Describe(d.Rel(button.rect)), Describe(At(408, 288, 75, 25)));
+    if (failing) {
+      EXPECT_EQ(Describe(d.Rel(button.rect)), Describe(At(408, 288, 75, 25)));
+    }
     // The deactivation hook is the last step, so only a complete dialog closes on it.
     HostWindow other(10, 10, 100, 80, "other application");
     other.Activate();

@@ -11,11 +11,6 @@ constexpr uint32_t kMovieBackground = 0x102060;  // the test movies' stage colou
 constexpr uint32_t kMovieBand = 0xE03030;
 constexpr uint32_t kBlack = 0x000000;
 
-bool CursorShowing() {
-  CURSORINFO info{sizeof info};
-  return GetCursorInfo(&info) && (info.flags & CURSOR_SHOWING);
-}
-
 int ScreenW() { return GetSystemMetrics(SM_CXSCREEN); }
 int ScreenH() { return GetSystemMetrics(SM_CYSCREEN); }
 

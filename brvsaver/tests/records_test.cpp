@@ -116,7 +116,7 @@ TEST(Records, ShortResourceIsAReadErrorNeverAnOverread) {
   }
 }
 
-TEST(FontRules, FaceSizeAndColour) {
+TEST(FontRules, FaceAndHeight) {
   EXPECT_EQ(FontFaceOf(std::string(40, 'F')), std::string(31, 'F'));
   EXPECT_EQ(FontFaceOf("MS Sans Serif"), "MS Sans Serif");
   EXPECT_EQ(FontFaceOf(""), "");
@@ -125,9 +125,4 @@ TEST(FontRules, FaceSizeAndColour) {
     int32_t points, dpi, height;
   } sizes[] = {{8, 96, -11}, {8, 120, -13}, {12, 96, -16}, {9, 96, -12}, {0, 96, 0}, {-8, 96, 11}};
   for (const auto& c : sizes) EXPECT_EQ(FontHeightFor(c.points, c.dpi), c.height) << c.points << "@" << c.dpi;
-
-  EXPECT_TRUE(IsSystemColor(int32_t(0xFF000008)));
-  EXPECT_EQ(SystemColorIndex(int32_t(0xFF000008)), 8);
-  EXPECT_FALSE(IsSystemColor(0x000000FF));
-  EXPECT_FALSE(IsSystemColor(0x00FF0000));
 }
