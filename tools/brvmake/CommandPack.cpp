@@ -26,6 +26,10 @@ int Pack(const Invocation& call) {
   std::map<std::string, std::string> options;
   for (std::size_t i = 0; i < call.args.size(); ++i) {
     const std::string& a = call.args[i];
+    if (a == "-h" || a == "--help") {
+      call.out << "usage: brvmake " << kPackUsage << "\n";
+      return 0;
+    }
     const std::string key = a == "-o" ? "--output" : a;
     if ((key != "--name" && key != "--installer" && key != "--output" && key != "--launcher") ||
         i + 1 >= call.args.size()) {

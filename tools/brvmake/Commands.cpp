@@ -27,6 +27,11 @@ int RunBrvmake(const std::vector<std::string>& argv, std::ostream& out, std::ost
     Usage(err);
     return 2;
   }
+  if (argv[1] == "-h" || argv[1] == "--help" || argv[1] == "help") {
+    Usage(out);
+    out << "brvmake COMMAND --help tells more about a command.\n";
+    return 0;
+  }
   for (const Command& c : Commands()) {
     if (argv[1] == c.name) return c.run({argv[0], std::vector<std::string>(argv.begin() + 2, argv.end()), out, err});
   }

@@ -1,0 +1,96 @@
+#include "Build.h"
+
+#include <filesystem>
+
+#include "Fill.h"
+#include "ImageWriter.h"
+#include "Manifests.h"
+#include "PackageWriter.h"
+#include "Project.h"
+#include "ProjectError.h"
+#include "Records.h"
+
+namespace brvmake {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Join(const std::string& dir, const std::string& name) { return (fs::path(dir) / name).string(); }
+
+bool IsFile(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+authoring::StubImage ReadStub(const std::string& path, const std::string& stubsDir) {
+  if (!IsFile(path))
+    throw PackError(path + ": stub program not found (the stubs are taken from " + stubsDir +
+                    "; name their folder with --stubs)");
+  return {path, ReadWholeFile(path)};
+}
+
+peres::Bytes ToBytes(std::string_view text) { return peres::Bytes(text.begin(), text.end()); }
+
+// The filled screensaver with its manifest. A separate pass, because filling keeps the stub's other
+// resources as they are.
+Bytes AddManifest(const Bytes& image, std::string_view manifest, const std::string& stubPath) {
+  try {
+    peres::ResourceTable table = peres::ReadImageResources(image);
+    table.SetManifest(ToBytes(manifest));
+    return peres::WithResources(image, table);
+  } catch (const peres::FormatError& e) {
+    throw authoring::ProjectError(stubPath, e.what());
+  }
+}
+
+std::string Size(std::size_t bytes) { return std::to_string(bytes) + " bytes"; }
+
+}  // namespace
+
+StubFiles StubsIn(const std::string& dir) {
+  return {Join(dir, "brvsaver.scr"), Join(dir, "brvsetup.exe"), Join(dir, "kvuninst.exe"), Join(dir, "brvpack.exe")};
+}
+
+std::string DefaultStubsDir(const std::string& programDir) {
+  const std::string dir = programDir.empty() ? "." : programDir;
+  if (IsFile(StubsIn(dir).saver)) return dir;
+  const std::string win32 = (fs::path(dir) / ".." / "win32").lexically_normal().string();
+  if (IsFile(StubsIn(win32).saver)) return win32;
+  return dir;
+}
+
+BuildResult BuildSetupFile(const BuildRequest& request, std::ostream& progress) {
+  progress << "reading the project " << request.project << "\n";
+  const authoring::Project project = authoring::LoadProject(request.project);
+  progress << "screensaver \"" << project.name << "\", movie of " << Size(project.movie.size()) << "\n";
+
+  progress << "reading the stubs from " << request.stubsDir << "\n";
+  const StubFiles files = StubsIn(request.stubsDir);
+  authoring::Stubs stubs{ReadStub(files.saver, request.stubsDir), ReadStub(files.setup, request.stubsDir),
+                         ReadStub(files.uninstaller, request.stubsDir), ToBytes(kSetupManifest)};
+  const Bytes launcher = ReadStub(files.launcher, request.stubsDir).bytes;
+
+  BuildResult result;
+  result.name = project.name;
+  progress << "filling the screensaver\n";
+  const Bytes saver =
+      AddManifest(authoring::FillSaver(project, stubs.saver, authoring::NewGuidText()), kSaverManifest, files.saver);
+  result.saverBytes = saver.size();
+  progress << "filling the installer\n";
+  const Bytes setup = authoring::FillSetup(project, stubs, saver);
+  result.setupBytes = setup.size();
+
+  progress << "compressing the installer (" << Size(setup.size()) << ") into the launcher\n";
+  const Bytes package = BuildPackage(launcher, project.name, CompressInstaller(setup));
+  result.packageBytes = package.size();
+
+  if (!request.keepFilledDir.empty()) {
+    WriteFileWhole(Join(request.keepFilledDir, "brvsaver.scr"), saver);
+    WriteFileWhole(Join(request.keepFilledDir, "brvsetup.exe"), setup);
+  }
+  WriteFileWhole(request.output, package);
+  progress << "wrote " << request.output << " (" << Size(package.size()) << ")\n";
+  return result;
+}
+
+}  // namespace brvmake
