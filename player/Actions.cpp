@@ -1,5 +1,6 @@
 #include "player/Actions.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,21 +10,32 @@
 namespace player {
 namespace {
 
-// A pushed value as far as a jump target needs it.
+// A pushed value as far as timeline control needs it: a string, a number, or a reference to a
+// timeline by its path (what GetVariable and GetMember give for "_root", "_parent.menu", ...).
 struct Value {
   bool isString = false;
-  std::string text;
+  bool isTimeline = false;
+  std::string text;  // the string, or the timeline's path
   double number = 0;
 };
 
-void GotoValue(const Value& v, bool play, std::vector<TimelineAction>& out) {
+std::string Lower(std::string s) {
+  for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void GotoValue(const Value& v, bool play, const std::string& target, std::vector<TimelineAction>& out) {
   TimelineAction a;
   a.play = play;
+  a.target = target;
   if (v.isString) {
-    // "target:frame" names another timeline; only the frame part is used for our own.
+    // "target:frame" names the timeline and its frame.
     std::string s = v.text;
     size_t colon = s.rfind(':');
-    if (colon != std::string::npos) s = s.substr(colon + 1);
+    if (colon != std::string::npos) {
+      a.target = s.substr(0, colon);
+      s = s.substr(colon + 1);
+    }
     char* end = nullptr;
     long n = std::strtol(s.c_str(), &end, 10);
     if (!s.empty() && end != nullptr && *end == '\0') {
@@ -121,7 +133,83 @@ std::vector<TimelineAction> DecodeActions(const uint8_t* data, size_t size) {
             double bias = body.U16();
             if (!v.isString) v.number += bias;
           }
-          GotoValue(v, flags & 1, out);
+          GotoValue(v, flags & 1, target, out);
+          break;
+        }
+        case 0x1C: {  // ActionGetVariable: a timeline named by a path
+          if (stack.empty() || !stack.back().isString) {
+            stack.clear();
+            break;
+          }
+          stack.back().isString = false;
+          stack.back().isTimeline = true;
+          break;
+        }
+        case 0x4E: {  // ActionGetMember: a child of a timeline
+          if (stack.size() < 2 || !stack.back().isString || !stack[stack.size() - 2].isTimeline) {
+            stack.clear();
+            break;
+          }
+          std::string name = stack.back().text;
+          stack.pop_back();
+          stack.back().text += "." + name;
+          break;
+        }
+        case 0x4C:  // ActionPushDuplicate
+          if (!stack.empty()) stack.push_back(stack.back());
+          break;
+        case 0x52:    // ActionCallMethod: timeline.gotoAndPlay(...) and the like
+        case 0x3D: {  // ActionCallFunction: gotoAndPlay(...) and the like on our own timeline
+          size_t need = code == 0x52 ? 3 : 2;
+          if (stack.size() < need) {
+            stack.clear();
+            break;
+          }
+          Value method = stack.back();
+          stack.pop_back();
+          Value object;
+          if (code == 0x52) {
+            object = stack.back();
+            stack.pop_back();
+          }
+          Value argc = stack.back();
+          stack.pop_back();
+          if (argc.isString || argc.isTimeline || !(argc.number >= 0) || argc.number > double(stack.size())) {
+            stack.clear();
+            break;
+          }
+          std::vector<Value> args;
+          for (int i = 0; i < int(argc.number); ++i) {
+            args.push_back(stack.back());
+            stack.pop_back();
+          }
+          std::string on = target;
+          if (code == 0x52) {
+            if (!object.isTimeline) {
+              stack.push_back({});  // the call's result, unknown
+              break;
+            }
+            // Dot paths become slash paths so that they can follow a tellTarget path.
+            std::string path = object.text;
+            for (auto& c : path)
+              if (c == '.') c = '/';
+            std::string first = Lower(path.substr(0, path.find('/')));
+            bool absolute = (!path.empty() && path[0] == '/') || first == "_root" || first == "_level0";
+            on = target.empty() || absolute ? path : target + "/" + path;
+          }
+          std::string name = Lower(method.text);
+          TimelineAction call;
+          call.target = on;
+          if (name == "play" || name == "stop" || name == "nextframe" || name == "prevframe") {
+            call.kind = name == "play"        ? TimelineAction::Kind::Play
+                        : name == "stop"      ? TimelineAction::Kind::Stop
+                        : name == "nextframe" ? TimelineAction::Kind::NextFrame
+                                              : TimelineAction::Kind::PrevFrame;
+            out.push_back(call);
+          } else if ((name == "gotoandplay" || name == "gotoandstop") && !args.empty() && !args[0].isTimeline) {
+            GotoValue(args[0], name == "gotoandplay", on, out);
+          }
+          stack.push_back({});  // the call's result, unknown
           break;
         }
         case 0x8B:  // ActionSetTarget
@@ -166,7 +254,9 @@ std::vector<TimelineAction> DecodeActions(const uint8_t* data, size_t size) {
           stack.clear();
           break;
       }
-      for (size_t i = before; i < out.size(); ++i) out[i].target = target;
+      // Actions of the block take the tellTarget in force, unless they name their own timeline.
+      for (size_t i = before; i < out.size(); ++i)
+        if (out[i].target.empty()) out[i].target = target;
     }
   } catch (const swf::ParseError&) {
   }

@@ -271,6 +271,18 @@ TEST(Player, ActionsAimedAtOtherTimelines) {
        true, 0},
       {"unknown target is ignored", 1, TagStream::TellTargetCode("nobody", TagStream::StopCode()), 0, none, 2, 3, true,
        60},
+      {"sprite calls _root.gotoAndStop(4)", 0, none, 2,
+       TagStream::CallMethodCode("_root", "gotoAndStop", TagStream::PushInt(4), 1), 1, 4, false, 30},
+      {"root calls spr.gotoAndStop(\"last\")", 1,
+       TagStream::CallMethodCode("spr", "gotoAndStop", TagStream::PushString("last"), 1), 0, none, 2, 3, true, 60},
+      {"sprite calls _parent.stop()", 0, none, 2, TagStream::CallMethodCode("_parent", "stop", {}, 0), 3, 2, false,
+       0},
+      {"root calls _root.spr.stop()", 1, TagStream::CallMethodCode("_root.spr", "stop", {}, 0), 0, none, 2, 3, true,
+       0},
+      {"method of something that is no timeline", 1, TagStream::CallMethodCode("Math", "stop", {}, 0), 0, none, 2,
+       3, true, 60},
+      {"gotoAndStop called as a function", 2, TagStream::CallFunctionCode("gotoAndStop", TagStream::PushInt(5), 1),
+       0, none, 1, 5, false, 30},
       {"target reset after the block", 1,
        [] {
          auto c = TagStream::TellTargetCode("spr", TagStream::StopCode());
@@ -284,6 +296,7 @@ TEST(Player, ActionsAimedAtOtherTimelines) {
     sprite.Place(1, 1, 0, 0);
     for (int f = 1; f <= 3; ++f) {
       if (f > 1) sprite.Move(1, (f - 1) * 30, 0);
+      if (f == 3) sprite.Label("last");
       if (f == c.spriteFrame) sprite.Actions(c.spriteCode);
       sprite.ShowFrame();
     }

@@ -269,6 +269,50 @@ class TagStream {
     c.insert(c.end(), {0x8B, 1, 0, 0});
     return c;
   }
+  static std::vector<uint8_t> PushString(const std::string& text) {
+    std::vector<uint8_t> c = {0x96, uint8_t(text.size() + 2), 0, 0};
+    c.insert(c.end(), text.begin(), text.end());
+    c.push_back(0);
+    return c;
+  }
+  static std::vector<uint8_t> PushInt(int32_t v) {
+    std::vector<uint8_t> c = {0x96, 5, 0, 7};
+    for (int i = 0; i < 4; ++i) c.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+    return c;
+  }
+  // object.method(args): `object` a dotted path ("_root", "_parent.menu"), `args` the code that
+  // pushes the arguments (last first), `argc` their count; the result is popped.
+  static std::vector<uint8_t> CallMethodCode(const std::string& object, const std::string& method,
+                                             const std::vector<uint8_t>& args, int argc) {
+    std::vector<uint8_t> c = args;
+    auto add = [&c](const std::vector<uint8_t>& more) { c.insert(c.end(), more.begin(), more.end()); };
+    add(PushInt(argc));
+    size_t start = 0;
+    bool first = true;
+    while (start <= object.size()) {
+      size_t dot = object.find('.', start);
+      if (dot == std::string::npos) dot = object.size();
+      add(PushString(object.substr(start, dot - start)));
+      c.push_back(first ? 0x1C : 0x4E);  // GetVariable, then GetMember
+      first = false;
+      start = dot + 1;
+    }
+    add(PushString(method));
+    c.push_back(0x52);  // CallMethod
+    c.push_back(0x17);  // Pop
+    return c;
+  }
+  // function(args) for a global function such as gotoAndStop.
+  static std::vector<uint8_t> CallFunctionCode(const std::string& function, const std::vector<uint8_t>& args,
+                                               int argc) {
+    std::vector<uint8_t> c = args;
+    auto add = [&c](const std::vector<uint8_t>& more) { c.insert(c.end(), more.begin(), more.end()); };
+    add(PushInt(argc));
+    add(PushString(function));
+    c.push_back(0x3D);  // CallFunction
+    c.push_back(0x17);  // Pop
+    return c;
+  }
   void Sprite(uint16_t id, const TagStream& sprite) {
     std::vector<uint8_t> body = {uint8_t(id), uint8_t(id >> 8), uint8_t(sprite.frames), uint8_t(sprite.frames >> 8)};
     body.insert(body.end(), sprite.bytes.begin(), sprite.bytes.end());
