@@ -30,15 +30,15 @@ class Loader {
     swf::TagIterator tags(data, size);
     swf::Tag tag;
     Frame frame;
-    int shown = 0;
-    bool pending = false;  // commands after the last ShowFrame
+    // Commands after the last ShowFrame (a cut file) make one more frame, which the declared
+    // frame count may cut off again.
+    bool pending = false;
     while (tags.Next(tag)) {
       try {
         switch (tag.code) {
           case swf::kShowFrame:
             timeline.frames.push_back(std::move(frame));
             frame = Frame();
-            ++shown;
             pending = false;
             break;
           case swf::kPlaceObject:
@@ -82,7 +82,6 @@ class Loader {
       }
     }
     if (pending || timeline.frames.empty()) timeline.frames.push_back(std::move(frame));
-    (void)shown;
     int found = int(timeline.frames.size());
     timeline.totalFrames = declaredFrames > 0 && declaredFrames < found ? declaredFrames : found;
     timeline.frames.resize(size_t(timeline.totalFrames));
