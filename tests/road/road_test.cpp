@@ -300,6 +300,23 @@ TEST_F(Road, SampleFromDownloadToRemoval) {
   Clean(kName);
 }
 
+// The real stubs hold placeholder records under language 2052; none survives beside the filled ones.
+TEST_F(Road, FilledProgramsKeepNoPlaceholders) {
+  ASSERT_EQ(buildExit_, 0u);
+  for (const char* program : {"brvsaver.scr", "brvsetup.exe"}) {
+    SCOPED_TRACE(program);
+    const peres::ResourceTable table = peres::ReadImageResources(Bytes(ReadFile(paths_.filled + program)));
+    const peres::NameMap* rcdata = nullptr;
+    for (const auto& type : table.Types())
+      if (type.first == peres::ResourceKey::Id(peres::kRtRcdata)) rcdata = &type.second;
+    ASSERT_TRUE(rcdata);
+    for (const auto& name : *rcdata) {
+      EXPECT_EQ(name.second.size(), 1u) << name.first.ToString();
+      EXPECT_EQ(name.second.count(2052), 0u) << name.first.ToString();
+    }
+  }
+}
+
 // The launcher and the installer ask for administrator rights, the screensaver runs as its caller; all
 // three declare Vista to Windows 10/11 and carry a manifest the platform's own parser accepts.
 TEST_F(Road, ProgramsCarryTheirManifests) {

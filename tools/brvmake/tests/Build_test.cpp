@@ -174,6 +174,10 @@ TEST_F(BuildCommand, MissingOrForeignFilesOutsideTheProjectFail) {
   EXPECT_EQ(err.str(), "brvmake build: " + P("project/none.ini") + ": cannot read the project file\n");
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 
+  EXPECT_EQ(Run({P("project/p.ini"), "-o", P("no/such/folder/Setup.exe"), "--stubs", P("stubs")}), 1);
+  EXPECT_EQ(err.str().rfind("brvmake build: cannot create " + P("no/such/folder/Setup.exe") + ": ", 0), 0u)
+      << err.str();
+
   struct StubCase {
     const char* stub;
     Bytes bytes;  // empty: the file is removed
