@@ -128,6 +128,7 @@ struct StrokeBuilder {
   render::Path path;
   render::Point start, last;
   bool open = false;
+  bool noClose = false;  // LineStyle2 NoClose: a loop keeps its caps
   size_t segments = 0;
 
   void Add(const Edge& e) {
@@ -148,7 +149,7 @@ struct StrokeBuilder {
   }
   void Break() { Finish(); }
   void Finish() {
-    if (open && segments > 1 && Same(start, last)) path.Close();
+    if (open && segments > 1 && !noClose && Same(start, last)) path.Close();
     open = false;
   }
 };
@@ -207,6 +208,7 @@ class Builder {
     group_ = &g;
     fills_.assign(g.fills.size(), {});
     strokes_.assign(g.lines.size(), {});
+    for (size_t i = 0; i < g.lines.size(); ++i) strokes_[i].noClose = g.lines[i].noClose;
   }
 
   void Flush() {

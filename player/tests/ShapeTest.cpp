@@ -99,6 +99,9 @@ TEST(ShapeBuilder, StrokesFollowThePenAndCloseLoops) {
   EXPECT_EQ(layer.strokeStyle.width, 40);
   EXPECT_EQ(Count(layer.path, render::Path::Verb::Move), 2);
   EXPECT_EQ(Count(layer.path, render::Path::Verb::Close), 1);
+  // NoClose keeps the loop open, so that it gets its caps.
+  g.lines[0].noClose = true;
+  EXPECT_EQ(Count(player::BuildShape({g}, records, false, nullptr).layers[0].path, render::Path::Verb::Close), 0);
 }
 
 TEST(ShapeBuilder, NewStyleGroupsDrawInOrderAfterTheirPredecessors) {
