@@ -1,6 +1,7 @@
 #include "Build.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "Fill.h"
 #include "ImageWriter.h"
@@ -43,6 +44,26 @@ Bytes AddManifest(const Bytes& image, std::string_view manifest, const std::stri
   }
 }
 
+// The project's files: regular files only, so that a folder or a device named in the project is an
+// unreadable file with its name in the message, not an endless read (/dev/zero) or a stream error.
+std::optional<Bytes> ReadInput(const std::string& path) {
+  if (!IsFile(path)) return std::nullopt;
+  try {
+    return ReadWholeFile(path);
+  } catch (const PackError&) {
+    return std::nullopt;
+  }
+}
+
+authoring::Project LoadProject(const std::string& path) {
+  std::error_code error;
+  if (fs::exists(path, error) && !IsFile(path))
+    throw authoring::ProjectError(path, "cannot read the project file (a folder or device, not a file)");
+  const std::optional<Bytes> text = ReadInput(path);
+  if (!text) throw authoring::ProjectError(path, "cannot read the project file");
+  return authoring::ParseProject(std::string(text->begin(), text->end()), path, ReadInput);
+}
+
 std::string Size(std::size_t bytes) { return std::to_string(bytes) + " bytes"; }
 
 }  // namespace
@@ -61,7 +82,7 @@ std::string DefaultStubsDir(const std::string& programDir) {
 
 BuildResult BuildSetupFile(const BuildRequest& request, std::ostream& progress) {
   progress << "reading the project " << request.project << "\n";
-  const authoring::Project project = authoring::LoadProject(request.project);
+  const authoring::Project project = LoadProject(request.project);
   progress << "screensaver \"" << project.name << "\", movie of " << Size(project.movie.size()) << "\n";
 
   progress << "reading the stubs from " << request.stubsDir << "\n";

@@ -148,6 +148,8 @@ TEST_F(BuildCommand, BadInputsFailWithAMessageAndNoOutput) {
       {"missing movie", "[screensaver]\nname = Good\nmovie = gone.swf\n", "project/gone.swf", "cannot read the file"},
       {"JPEG as logo", head + "[dialog]\nlogo = photo.bmp\n", "project/photo.bmp", "a JPEG picture"},
       {"text as picture", head + "[setup]\nwelcome_picture = text.bmp\n", "project/text.bmp", "not a BMP picture"},
+      {"folder as movie", "[screensaver]\nname = Good\nmovie = .\n", "project/.", "cannot read the file"},
+      {"device as readme", head + "[setup]\nreadme = /dev/zero\n", "/dev/zero", "cannot read the file"},
       {"missing licence", head + "[setup]\nlicense = nolicense.txt\n", "project/nolicense.txt", "cannot read the file"},
       {"label too long", head + "[label4]\ntext = " + std::string(257, 'x') + "\n", "project/p.ini",
        "[label4] text: text is 257 bytes long"},
@@ -177,6 +179,10 @@ TEST_F(BuildCommand, MissingOrForeignFilesOutsideTheProjectFail) {
   EXPECT_EQ(Run({P("project/p.ini"), "-o", P("no/such/folder/Setup.exe"), "--stubs", P("stubs")}), 1);
   EXPECT_EQ(err.str().rfind("brvmake build: cannot create " + P("no/such/folder/Setup.exe") + ": ", 0), 0u)
       << err.str();
+
+  EXPECT_EQ(Build(P("project")), 1);
+  EXPECT_EQ(err.str(), "brvmake build: " + P("project") +
+                           ": cannot read the project file (a folder or device, not a file)\n");
 
   struct StubCase {
     const char* stub;
