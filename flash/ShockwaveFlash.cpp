@@ -16,6 +16,8 @@ const UINT_PTR kFrameTimer = 1;
 const DWORD kMaxMovieBytes = 256u << 20;
 // After a stall (a blocked UI thread) the movie goes on from now rather than racing to catch up.
 const int kMaxCatchUpFrames = 3;
+// Larger client areas are drawn black: no screen is that large, and the frame buffer stays bounded.
+const long long kMaxFramePixels = 16384LL * 16384LL;
 
 // Reads the whole file; false when it cannot be opened or read, or is too large.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
@@ -85,14 +87,18 @@ void TShockwaveFlash::SetBounds(int left, int top, int width, int height) {
 
 void TShockwaveFlash::SetMovie(const std::string& path) {
   player_.reset();
-  std::vector<uint8_t> bytes;
-  if (ReadFileBytes(path, bytes)) {
-    auto movie = player::LoadMovie(bytes.data(), bytes.size());
-    if (movie) {
-      player_ = std::make_unique<player::Player>(movie);
-      player_->SetLoop(loop_);
-      frameInterval_ = 1000.0 / player_->FrameRate();
+  try {
+    std::vector<uint8_t> bytes;
+    if (ReadFileBytes(path, bytes)) {
+      auto movie = player::LoadMovie(bytes.data(), bytes.size());
+      if (movie) {
+        player_ = std::make_unique<player::Player>(movie);
+        player_->SetLoop(loop_);
+        frameInterval_ = 1000.0 / player_->FrameRate();
+      }
     }
+  } catch (const std::bad_alloc&) {
+    player_.reset();  // too large to hold: shown as no movie
   }
   StartTimer();
   Changed();
@@ -120,8 +126,12 @@ int TShockwaveFlash::CurrentFrame() { return player_ ? player_->CurrentFrame() :
 
 void TShockwaveFlash::GotoFrame(int frame) {
   if (!player_) return;
-  player_->GotoFrame(frame);
-  Changed();
+  try {
+    player_->GotoFrame(frame);
+    Changed();
+  } catch (const std::bad_alloc&) {
+    DropMovie();
+  }
 }
 
 void TShockwaveFlash::Play() {
@@ -153,8 +163,23 @@ void TShockwaveFlash::Changed() {
   if (hwnd_ != nullptr) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+void TShockwaveFlash::DropMovie() {
+  player_.reset();
+  frame_.reset();
+  StartTimer();  // stops it: there is no movie
+  Changed();
+}
+
 void TShockwaveFlash::OnTimer() {
   if (!player_) return;
+  try {
+    AdvanceDueFrames();
+  } catch (const std::bad_alloc&) {
+    DropMovie();
+  }
+}
+
+void TShockwaveFlash::AdvanceDueFrames() {
   double now = double(GetTickCount64());
   int frames = 0;
   bool changed = false;
@@ -205,8 +230,18 @@ void TShockwaveFlash::OnPaint() {
   RECT rc;
   GetClientRect(hwnd_, &rc);
   int width = rc.right - rc.left, height = rc.bottom - rc.top;
-  if (width > 0 && height > 0) {
-    Render(width, height);
+  bool drawn = false;
+  if (width > 0 && height > 0 && (long long)width * height <= kMaxFramePixels) {
+    try {
+      Render(width, height);
+      drawn = true;
+    } catch (const std::bad_alloc&) {
+      DropMovie();
+    }
+  }
+  if (!drawn) {
+    FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));  // a stock brush: not ours to free
+  } else {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = width;

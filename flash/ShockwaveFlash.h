@@ -35,8 +35,9 @@ class TShockwaveFlash {
   HWND Handle() const { return hwnd_; }
 
   // Loads the movie file and shows its first frame, playing (a stop action in that frame may
-  // already have stopped it). A file that cannot be read or holds
-  // no movie shows nothing (the background) and raises nothing; TotalFrames and ReadyState are 0.
+  // already have stopped it). A file that cannot be read, holds no movie or is too large to hold
+  // shows nothing (black, or the BGColor given) and raises nothing; TotalFrames and ReadyState
+  // are 0 then. The same holds when memory runs out later while playing.
   void SetMovie(const std::string& path);
   // "-1" (or anything that is not a colour) keeps the movie's own background; "#RRGGBB" or
   // "RRGGBB" replaces it.
@@ -57,6 +58,9 @@ class TShockwaveFlash {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void OnTimer();
+  void AdvanceDueFrames();
+  // Out of memory while playing or drawing: the movie goes, the control shows nothing and goes on.
+  void DropMovie();
   void OnPaint();
   void Render(int width, int height);
   void StartTimer();

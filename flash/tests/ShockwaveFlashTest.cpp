@@ -187,6 +187,18 @@ TEST(ShockwaveFlash, ABadFileShowsNothingAndGoesOn) {
   }
 }
 
+TEST(ShockwaveFlash, AWindowTooLargeToBufferIsDrawnBlackUntilItShrinks) {
+  Window w(100, 100);
+  TShockwaveFlash flash(w.Handle());
+  flash.SetMovie(WriteTemp("flash_huge.swf", BarMovie()));
+  flash.Stop();
+  flash.SetBounds(0, 0, 20000, 20000);
+  EXPECT_EQ(PixelAt(flash.Handle(), 10, 50), RGB(0, 0, 0));
+  EXPECT_EQ(flash.ReadyState(), 4);
+  flash.SetBounds(0, 0, 100, 100);
+  EXPECT_EQ(PixelAt(flash.Handle(), 10, 50), kRed);
+}
+
 TEST(ShockwaveFlash, ReleasingTheControlAfterItsParentIsGone) {
   auto* w = new Window(50, 50);
   TShockwaveFlash flash(w->Handle());
