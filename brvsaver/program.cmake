@@ -61,6 +61,12 @@ if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
     add_dependencies(brvsaver_${test}_e2e_test brvsaver_test_variants)
   endforeach()
 
+  if(TARGET peres)  # reads the shipped program's resource section
+    brv_gtest(brvsaver_stub_resources_test SOURCES tests/stub_resources_test.cpp LIBS brvsaver_logic peres TIMEOUT 120)
+    target_compile_definitions(brvsaver_stub_resources_test PRIVATE BRVSAVER_PROGRAM="$<TARGET_FILE:brvsaver>")
+    add_dependencies(brvsaver_stub_resources_test brvsaver)
+  endif()
+
   # Start-up benchmark (not a pass/fail test: it prints times and their ratio to a baseline).
   add_executable(brvsaver_bench_blank WIN32 bench/blank_window.cpp)
   set_target_properties(brvsaver_bench_blank PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
