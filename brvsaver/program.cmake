@@ -61,6 +61,9 @@ if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
     add_dependencies(brvsaver_${test}_e2e_test brvsaver_test_variants)
   endforeach()
 
+  brv_gtest(brvsaver_preview_inprocess_test SOURCES tests/preview_inprocess_test.cpp
+            LIBS brvsaver_core brvsaver_e2e TIMEOUT 120)
+
   if(TARGET peres)  # reads the shipped program's resource section
     brv_gtest(brvsaver_stub_resources_test SOURCES tests/stub_resources_test.cpp LIBS brvsaver_logic peres TIMEOUT 120)
     target_compile_definitions(brvsaver_stub_resources_test PRIVATE BRVSAVER_PROGRAM="$<TARGET_FILE:brvsaver>")

@@ -62,12 +62,13 @@ TEST(Preview, FillsParentsOfSeveralSizesAndEndsWithThem) {
           return !AllColor(image, RECT{0, 0, image.width, image.height}, 0xFFFFFF);
         },
         3000);
-    if (anythingShows)
+    if (anythingShows) {
       EXPECT_TRUE(WaitUntil([&] { return ShowsMovie(preview); }, 15000));
-    else
+      if (c.width == 320)
+        brvdriver::SaveImage(brvdriver::CaptureScreen(brvdriver::WindowRect(hostWindow)), ShotDir() + "preview.png");
+    } else {
       std::printf("note: this Wine shows no child window of another process; pixels not checked\n");
-    if (c.width == 320) brvdriver::SaveImage(brvdriver::CaptureScreen(brvdriver::WindowRect(host.Handle())),
-                                             ShotDir() + "preview.png");
+    }
     // No window of its own on the desktop, hence no taskbar entry.
     EXPECT_TRUE(brvdriver::TopLevelWindows({p.Id(), "", "", true}).empty());
     // Clicks and keys over the preview change nothing.
