@@ -71,9 +71,31 @@ bool JpegHuffmanTablesSane(const uint8_t* d, size_t n) {
 
 bool IsJpeg(const uint8_t* d, size_t n) { return n >= 2 && d[0] == 0xFF && d[1] == 0xD8; }
 
+// Older movies join JPEG streams with an end-of-image + start-of-image pair in the middle; a
+// decoder stops at the first end marker, so the pairs are taken out. (Inside entropy-coded data
+// 0xFF is always followed by 0x00 or a restart marker, so the pair cannot be image data.)
+std::vector<uint8_t> WithoutInnerImageBreaks(const uint8_t* d, size_t n) {
+  std::vector<uint8_t> out;
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 3 < n && d[i] == 0xFF && d[i + 1] == 0xD9 && d[i + 2] == 0xFF && d[i + 3] == 0xD8) {
+      i += 3;
+      continue;
+    }
+    out.push_back(d[i]);
+  }
+  return out;
+}
+
 std::shared_ptr<render::Image> DecodeWithStb(const uint8_t* data, size_t size) {
   if (size == 0 || size > 0x7fffffff) return nullptr;
-  if (IsJpeg(data, size) && !JpegHuffmanTablesSane(data, size)) return nullptr;
+  std::vector<uint8_t> joined;
+  if (IsJpeg(data, size)) {
+    joined = WithoutInnerImageBreaks(data, size);
+    data = joined.data();
+    size = joined.size();
+    if (!JpegHuffmanTablesSane(data, size)) return nullptr;
+  }
   int w = 0, h = 0, n = 0;
   if (!stbi_info_from_memory(data, int(size), &w, &h, &n) || !SizeOk(w, h)) return nullptr;
   unsigned char* pixels = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);

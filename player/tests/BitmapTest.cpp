@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "player/Bitmaps.h"
+#include "player/tests/BlueJpeg.h"
 
 namespace {
 
@@ -97,6 +98,67 @@ TEST(Bitmaps, EmbeddedImagesAndTheirAlphaPlane) {
   img = player::DecodeEmbeddedImage(png.data(), png.size(), junk.data(), junk.size());
   ASSERT_TRUE(img);
   EXPECT_EQ(img->pixels[0] >> 24, 0xffu);
+}
+
+// The JPEG's segments: [0] is the start-of-image marker, then one entry per marker segment up to
+// and including the scan, whose entry runs to the end of the file.
+std::vector<std::vector<uint8_t>> JpegSegments(const std::vector<uint8_t>& jpeg) {
+  std::vector<std::vector<uint8_t>> out = {{jpeg[0], jpeg[1]}};
+  size_t i = 2;
+  while (i + 4 <= jpeg.size()) {
+    size_t len = size_t(jpeg[i + 2]) << 8 | jpeg[i + 3];
+    bool scan = jpeg[i + 1] == 0xDA;
+    size_t end = scan ? jpeg.size() : i + 2 + len;
+    out.emplace_back(jpeg.begin() + long(i), jpeg.begin() + long(end));
+    if (scan) break;
+    i = end;
+  }
+  return out;
+}
+
+std::vector<uint8_t> Join(const std::vector<std::vector<uint8_t>>& parts) {
+  std::vector<uint8_t> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+bool IsBlue(uint32_t px) {
+  auto near = [](uint32_t v, uint32_t want) { return v + 4 >= want && v <= want + 4; };
+  return px >> 24 == 0xff && near(px >> 16 & 0xff, 0x33) && near(px >> 8 & 0xff, 0x66) && near(px & 0xff, 0xcc);
+}
+
+TEST(Bitmaps, JpegWholeSplitAndJoined) {
+  const std::vector<uint8_t> jpeg(std::begin(player::testing::kBlueJpeg), std::end(player::testing::kBlueJpeg));
+  auto seg = JpegSegments(jpeg);
+  const std::vector<uint8_t> soi = {0xFF, 0xD8}, eoi = {0xFF, 0xD9}, brk = {0xFF, 0xD9, 0xFF, 0xD8};
+  // Tables (quantisation 0xDB, Huffman 0xC4) apart from the image, as JPEGTables and DefineBits keep them.
+  std::vector<std::vector<uint8_t>> tables = {soi}, image = {soi};
+  for (size_t i = 1; i < seg.size(); ++i) (seg[i][1] == 0xDB || seg[i][1] == 0xC4 ? tables : image).push_back(seg[i]);
+  tables.push_back(eoi);
+  // The image broken in two after its quantisation tables, as older movies have it.
+  std::vector<std::vector<uint8_t>> broken = {soi};
+  for (size_t i = 1; i < seg.size(); ++i) {
+    broken.push_back(seg[i]);
+    if (seg[i][1] == 0xDB && seg[i + 1][1] != 0xDB) broken.push_back(brk);
+  }
+  struct Case {
+    const char* name;
+    std::shared_ptr<const render::Image> image;
+  };
+  std::vector<uint8_t> whole = jpeg, withPrefix = Join({brk, jpeg}), split = Join(image), joined = Join(broken);
+  const Case cases[] = {
+      {"whole", player::DecodeEmbeddedImage(whole.data(), whole.size(), nullptr, 0)},
+      {"stray prefix", player::DecodeEmbeddedImage(withPrefix.data(), withPrefix.size(), nullptr, 0)},
+      {"tables apart", player::DecodeDefineBits(split.data(), split.size(), Join(tables))},
+      {"whole with empty tables", player::DecodeDefineBits(whole.data(), whole.size(), {})},
+      {"broken in two", player::DecodeEmbeddedImage(joined.data(), joined.size(), nullptr, 0)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.image) << c.name;
+    EXPECT_EQ(c.image->width, 16) << c.name;
+    EXPECT_EQ(c.image->height, 8) << c.name;
+    for (uint32_t px : c.image->pixels) ASSERT_TRUE(IsBlue(px)) << c.name << " " << std::hex << px;
+  }
 }
 
 TEST(Bitmaps, DamagedImagesAreRefused) {
