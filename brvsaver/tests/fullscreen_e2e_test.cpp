@@ -204,3 +204,27 @@ TEST(FullScreen, WatchdogRestartsAMovieThatStops) {
   brvdriver::PressKey('A');
   EXPECT_TRUE(saver.Ends());
 }
+
+TEST(FullScreen, EachDeactivationMessageEndsEvenWhenInteractive) {
+  struct Case {
+    UINT msg;
+    WPARAM wParam;
+    bool ends;
+  } cases[] = {
+      {WM_ACTIVATE, WA_INACTIVE, true}, {WM_NCACTIVATE, 0, true}, {WM_ACTIVATEAPP, 0, true},
+      {WM_ACTIVATE, WA_ACTIVE, false},  {WM_NCACTIVATE, 1, false}, {WM_ACTIVATEAPP, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("message " + std::to_string(c.msg) + " wParam " + std::to_string(c.wParam));
+    RunningSaver saver("t_interactive");
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(saver.window, c.msg, c.wParam, 0, SMTO_NORMAL, 5000, &result);
+    if (c.ends) {
+      EXPECT_TRUE(saver.Ends());
+    } else {
+      EXPECT_TRUE(saver.Stays());
+      PostMessageA(saver.window, WM_CLOSE, 0, 0);
+      EXPECT_TRUE(saver.Ends());
+    }
+  }
+}
