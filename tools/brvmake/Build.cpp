@@ -32,8 +32,8 @@ authoring::StubImage ReadStub(const std::string& path, const std::string& stubsD
 
 peres::Bytes ToBytes(std::string_view text) { return peres::Bytes(text.begin(), text.end()); }
 
-// The filled screensaver with its manifest. A separate pass, because filling keeps the stub's other
-// resources as they are.
+// The image with `manifest` as its RT_MANIFEST 1. The fill itself gives only the installer a manifest, so
+// the filled screensaver gets its own in this second pass.
 Bytes AddManifest(const Bytes& image, std::string_view manifest, const std::string& stubPath) {
   try {
     peres::ResourceTable table = peres::ReadImageResources(image);
