@@ -166,7 +166,10 @@ TEST_F(Road, SampleFromDownloadToRemoval) {
   const std::string package = ReadFile(p.package);
   ASSERT_GT(package.size(), 264u);
   EXPECT_EQ(package.compare(package.size() - 264, kName.size() + 1, std::string(kName.c_str(), kName.size() + 1)), 0);
-  Note(std::to_string(package.size()) + " bytes, named \"" + kName + "\" in its trailer");
+  const std::string launcherStub = ReadFile(p.stubs + "brvpack.exe");
+  EXPECT_TRUE(!launcherStub.empty() && package.compare(0, launcherStub.size(), launcherStub) == 0)
+      << "the package does not begin with the launcher stub";
+  Note(std::to_string(package.size()) + " bytes: the launcher, the installer, a trailer naming \"" + kName + "\"");
 
   // Stop 1: the launcher asks, unpacks and starts the installer.
   Stop("1. the launcher asks whether to install");
