@@ -355,6 +355,22 @@ TEST(Player, StaticTextDrawsEmbeddedGlyphs) {
   }
 }
 
+TEST(Player, ButtonsShowTheirUpState) {
+  TagStream t;
+  t.RectShape(1, 10, 10, kRed);
+  t.RectShape(2, 10, 10, kBlue);
+  t.Button2(3, {{{4, 2, 1, 0, 0}}, {{1 | 2, 1, 2, 20, 0}}, {{8, 2, 3, 40, 0}}});
+  t.Place(1, 3, 5, 5);
+  t.ShowFrame();
+  player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
+  player::testing::RecordingRenderer r;
+  p.Render(r, render::Matrix());
+  auto fills = r.Fills();
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].color, (render::Rgba{255, 0, 0, 255}));
+  EXPECT_DOUBLE_EQ(fills[0].minX, 25);
+}
+
 TEST(Player, StageToDeviceScalesStagePixels) {
   player::Player p(Load(MovingSquare()));
   player::testing::RecordingRenderer r;

@@ -174,6 +174,23 @@ class TagStream {
     for (char c : codes) b.U8(uint8_t(c));
     Tag(48, b.bytes);
   }
+  // DefineButton2 without actions: records of (state flags: 1 up, 2 over, 4 down, 8 hit test;
+  // character; depth; x, y pixels).
+  void Button2(uint16_t id, const std::vector<std::array<int, 5>>& records) {
+    BitWriter b;
+    b.U16(id);
+    b.U8(0);
+    b.U16(0);
+    for (const auto& r : records) {
+      b.U8(unsigned(r[0]));
+      b.U16(unsigned(r[1]));
+      b.U16(unsigned(r[2]));
+      b.Translate(r[3] * 20, r[4] * 20);
+      b.U8(0);  // colour transform without fields
+    }
+    b.U8(0);
+    Tag(34, b.bytes);
+  }
   // DefineText: one record in `font` at `height` twips, starting at x, y twips, glyph indices with
   // their advances (twips).
   void Text(uint16_t id, uint16_t font, int height, Rgb color, int x, int y,
