@@ -174,7 +174,7 @@ class Builder {
         }
         if (rec.hasFill0) fill0 = rec.fill0;
         if (rec.hasFill1) fill1 = rec.fill1;
-        if (rec.hasLine) {
+        if (rec.hasLine && rec.line != line) {
           if (line != 0 && line <= strokes_.size()) strokes_[line - 1].Break();
           line = rec.line;
         }
