@@ -175,6 +175,8 @@ LRESULT CALLBACK TWinControl::SharedWndProc(HWND hwnd, UINT msg, WPARAM wParam, 
   if (msg == WM_NCDESTROY) {
     RemovePropA(hwnd, kObjectProp);
     self->handle_ = nullptr;
+    // A modal loop waiting in GetMessage must see that its window is gone.
+    PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
     LRESULT r = 0;
     try {
       r = self->WndProc(msg, wParam, lParam);

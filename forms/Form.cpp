@@ -223,9 +223,14 @@ bool TForm::DoClose() {
   return action != caNone;
 }
 
+void TForm::WakeModalLoop() const {
+  if (modal_) PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
 void TForm::Close() {
   if (modal_) {
     modalResult_ = mrCancel;
+    WakeModalLoop();
     return;
   }
   if (closing_) return;

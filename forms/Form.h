@@ -55,7 +55,10 @@ class TForm : public TWinControl {
   // outer loop; OnClose then does not run). Returns the modal result.
   TModalResult ShowModal();
   TModalResult ModalResult() const { return modalResult_; }
-  void SetModalResult(TModalResult result) { modalResult_ = result; }
+  void SetModalResult(TModalResult result) {
+    modalResult_ = result;
+    WakeModalLoop();
+  }
   // Asks to close: a modal form gets mrCancel; otherwise OnClose decides, and closing the main form
   // ends the program. A request made while OnClose runs is absorbed.
   void Close();
@@ -88,6 +91,9 @@ class TForm : public TWinControl {
   TPosition position_ = poDesigned;
   bool child_ = false;
   bool shownOnce_ = false;
+  // A modal result set from a sent message (BM_CLICK, a handler called from another window's
+  // procedure) must not wait for the next posted message to end the modal loop.
+  void WakeModalLoop() const;
   bool modal_ = false;
   bool closing_ = false;
   TModalResult modalResult_ = mrNone;

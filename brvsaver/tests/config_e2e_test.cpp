@@ -132,6 +132,16 @@ TEST(Config, StubDialogFromItsRecords) {
   EXPECT_TRUE(d.Ends());
 }
 
+// A click that arrives as a sent message (BM_CLICK, as assistive tools and automation send it) ends
+// the modal run at once, not at the next posted message.
+TEST(Config, ButtonPressedByMessageClosesTheDialog) {
+  Dialog d("t_stub", false);
+  auto button = d.Button();
+  ASSERT_TRUE(brvdriver::Click(button.hwnd));
+  EXPECT_TRUE(d.process.WaitForExit(5000)) << "dialog still open after BM_CLICK";
+  EXPECT_TRUE(d.Ends());
+}
+
 TEST(Config, LogoPanelFollowsTheLogoAndItsPlace) {
   Dialog d("t_logo", false);
   auto panel = d.Panel();
