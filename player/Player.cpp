@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <deque>
 #include <map>
 
@@ -393,6 +394,46 @@ void DrawRuns(const std::vector<TextRun>& runs, DrawState& s, const render::Matr
   }
 }
 
+// A text field's white background and one-pixel black border. Unrotated, the box is snapped to
+// whole device pixels so that the border is one crisp pixel wide at any scale.
+void DrawFieldBox(const EditTextData& e, DrawState& s, const render::Matrix& m, const render::ColorTransform& cx) {
+  render::Paint white, black;
+  white.color = {255, 255, 255, 255};
+  black.color = {0, 0, 0, 255};
+  render::Path rect = RectPath(e.bounds.xMin, e.bounds.yMin, e.bounds.xMax, e.bounds.yMax);
+  if (m.b != 0 || m.c != 0) {
+    if (e.hasBackground) s.r.Fill(rect, render::FillRule::NonZero, white, m, cx);
+    if (e.border) {
+      render::Stroke stroke;
+      stroke.width = 1;
+      stroke.scaleStroke = false;
+      stroke.join = render::LineJoin::Miter;
+      stroke.startCap = stroke.endCap = render::LineCap::Square;
+      s.r.StrokePath(rect, stroke, black, m, cx);
+    }
+    return;
+  }
+  double xa = std::round(m.a * e.bounds.xMin + m.tx), xb = std::round(m.a * e.bounds.xMax + m.tx);
+  double ya = std::round(m.d * e.bounds.yMin + m.ty), yb = std::round(m.d * e.bounds.yMax + m.ty);
+  // The box covers the pixels from its near edges up to and including those at its far edges.
+  double x0 = std::min(xa, xb), x1 = std::max(xa, xb) + 1, y0 = std::min(ya, yb), y1 = std::max(ya, yb) + 1;
+  if (!(x1 - x0 < 1e7 && y1 - y0 < 1e7)) return;  // also NaN
+  const render::Matrix device;
+  if (e.hasBackground) s.r.Fill(RectPath(x0, y0, x1, y1), render::FillRule::NonZero, white, device, cx);
+  if (e.border && x1 > x0 && y1 > y0) {
+    render::Path frame = RectPath(x0, y0, x1, y1);
+    if (x1 - x0 > 2 && y1 - y0 > 2) {
+      // The inner hole, wound the other way.
+      frame.MoveTo(x0 + 1, y0 + 1);
+      frame.LineTo(x0 + 1, y1 - 1);
+      frame.LineTo(x1 - 1, y1 - 1);
+      frame.LineTo(x1 - 1, y0 + 1);
+      frame.Close();
+    }
+    s.r.Fill(frame, render::FillRule::NonZero, black, device, cx);
+  }
+}
+
 void DrawObject(const DisplayObject& obj, DrawState& s, const render::Matrix& m, const render::ColorTransform& cx) {
   const Character* c = obj.character;
   if (c == nullptr) return;
@@ -430,22 +471,8 @@ void DrawObject(const DisplayObject& obj, DrawState& s, const render::Matrix& m,
     case Character::Kind::EditText: {
       if (!c->editText) break;
       const EditTextData& e = *c->editText;
-      render::Path rect = RectPath(e.bounds.xMin, e.bounds.yMin, e.bounds.xMax, e.bounds.yMax);
       // As a mask, a text field masks with its glyphs only.
-      if ((e.border || e.hasBackground) && !s.mask) {
-        render::Paint paint;
-        paint.color = {255, 255, 255, 255};
-        if (e.hasBackground) s.r.Fill(rect, render::FillRule::NonZero, paint, m, cx);
-        if (e.border) {
-          render::Stroke stroke;
-          stroke.width = 1;
-          stroke.scaleStroke = false;
-          stroke.join = render::LineJoin::Miter;
-          stroke.startCap = stroke.endCap = render::LineCap::Square;
-          paint.color = {0, 0, 0, 255};
-          s.r.StrokePath(rect, stroke, paint, m, cx);
-        }
-      }
+      if ((e.border || e.hasBackground) && !s.mask) DrawFieldBox(e, s, m, cx);
       DrawRuns(e.runs, s, m, cx);
       break;
     }

@@ -355,6 +355,41 @@ TEST(Player, StaticTextDrawsEmbeddedGlyphs) {
   }
 }
 
+TEST(Player, TextFieldBoxesSnapToWholePixels) {
+  TagStream t;
+  t.BorderedField(1, 20, 10);
+  t.Place(1, 1, 10, 10);
+  t.ShowFrame();
+  player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
+  struct Case {
+    render::Matrix stageToDevice;
+    double minX, maxX, minY, maxY;
+  };
+  // At 1.5x the field's device box starts at 15.3 and ends at 45.3 (x) and 30.3 (y).
+  const Case cases[] = {{render::Matrix(), 10, 31, 10, 21},
+                        {render::Matrix::Translate(0.3, 0.3) * render::Matrix::Scale(1.5, 1.5), 15, 46, 15, 31}};
+  for (const Case& c : cases) {
+    player::testing::RecordingRenderer r;
+    p.Render(r, c.stageToDevice);
+    auto fills = r.Fills();
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(fills[0].color, (render::Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(fills[1].color, (render::Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(fills[1].path.points.size(), 8u);  // a frame: outer and inner rectangle
+    for (const auto& f : fills) {
+      EXPECT_DOUBLE_EQ(f.minX, c.minX);
+      EXPECT_DOUBLE_EQ(f.maxX, c.maxX);
+      EXPECT_DOUBLE_EQ(f.minY, c.minY);
+      EXPECT_DOUBLE_EQ(f.maxY, c.maxY);
+    }
+  }
+  // Turned, the box is not snapped and the border is a stroke.
+  player::testing::RecordingRenderer r;
+  p.Render(r, render::Matrix{0.8, 0.6, -0.6, 0.8, 0, 0});
+  ASSERT_EQ(r.calls.size(), 2u);
+  EXPECT_EQ(r.calls[1].op, "stroke");
+}
+
 TEST(Player, ButtonsShowTheirUpState) {
   TagStream t;
   t.RectShape(1, 10, 10, kRed);

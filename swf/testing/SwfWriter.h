@@ -174,6 +174,16 @@ class TagStream {
     for (char c : codes) b.U8(uint8_t(c));
     Tag(48, b.bytes);
   }
+  // DefineEditText without text: a w x h pixel field with a border (and so a background).
+  void BorderedField(uint16_t id, int w, int h) {
+    BitWriter b;
+    b.U16(id);
+    b.Rect(0, w * 20, 0, h * 20);
+    b.U8(0);
+    b.U8(0x08);  // Border
+    b.Str("");   // variable name
+    Tag(37, b.bytes);
+  }
   // DefineButton2 without actions: records of (state flags: 1 up, 2 over, 4 down, 8 hit test;
   // character; depth; x, y pixels).
   void Button2(uint16_t id, const std::vector<std::array<int, 5>>& records) {
