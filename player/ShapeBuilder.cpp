@@ -114,6 +114,8 @@ render::Stroke ToStroke(const swf::LineStyle& ls) {
   s.join = ls.join == 1 ? render::LineJoin::Bevel : ls.join == 2 ? render::LineJoin::Miter : render::LineJoin::Round;
   s.miterLimit = ls.miterLimit;
   s.scaleStroke = !(ls.noHScale || ls.noVScale);
+  // A stroke that does not scale keeps its width in stage pixels: twips / 20 on the device.
+  if (!s.scaleStroke) s.width = ls.width / 20.0;
   if (ls.width == 0) {
     // A zero-width line is a hairline: one device pixel whatever the scale.
     s.width = 1;

@@ -99,6 +99,11 @@ TEST(ShapeBuilder, StrokesFollowThePenAndCloseLoops) {
   EXPECT_EQ(layer.strokeStyle.width, 40);
   EXPECT_EQ(Count(layer.path, render::Path::Verb::Move), 2);
   EXPECT_EQ(Count(layer.path, render::Path::Verb::Close), 1);
+  // A stroke that does not scale has its width in device pixels.
+  g.lines[0].noHScale = true;
+  const render::Stroke unscaled = player::BuildShape({g}, records, false, nullptr).layers[0].strokeStyle;
+  EXPECT_FALSE(unscaled.scaleStroke);
+  EXPECT_EQ(unscaled.width, 2);
   // NoClose keeps the loop open, so that it gets its caps.
   g.lines[0].noClose = true;
   EXPECT_EQ(Count(player::BuildShape({g}, records, false, nullptr).layers[0].path, render::Path::Verb::Close), 0);
