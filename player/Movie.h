@@ -24,6 +24,10 @@ struct ShapeLayer {
   render::FillRule rule = render::FillRule::EvenOdd;
   render::Paint paint;
   render::Stroke strokeStyle;
+  // Strokes that scale in one direction only (LineStyle2 NoHScale or NoVScale alone): the width
+  // in twips, scaled at drawing time by the vertical (noHScale) or horizontal scale.
+  bool noHScale = false, noVScale = false;
+  double twipsWidth = 0;
 };
 
 struct ShapeGeometry {

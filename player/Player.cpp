@@ -372,7 +372,14 @@ void FillBackground(const DisplayObject& obj, DrawState& s, const render::Matrix
 
 void DrawGeometry(const ShapeGeometry& g, DrawState& s, const render::Matrix& m, const render::ColorTransform& cx) {
   for (const auto& layer : g.layers) {
-    if (layer.stroke) {
+    if (layer.stroke && (layer.noHScale || layer.noVScale)) {
+      // Scaled along one axis only: the width follows the other axis.
+      render::Stroke stroke = layer.strokeStyle;
+      double scale = layer.noHScale ? std::hypot(m.c, m.d) : std::hypot(m.a, m.b);
+      stroke.width = layer.twipsWidth * scale;
+      stroke.scaleStroke = false;
+      s.r.StrokePath(layer.path, stroke, layer.paint, m, cx);
+    } else if (layer.stroke) {
       s.r.StrokePath(layer.path, layer.strokeStyle, layer.paint, m, cx);
     } else {
       s.r.Fill(layer.path, layer.rule, layer.paint, m, cx);

@@ -230,6 +230,11 @@ class Builder {
       layer.stroke = true;
       layer.path = std::move(strokes_[i].path);
       layer.strokeStyle = ToStroke(ls);
+      if (ls.noHScale != ls.noVScale && ls.width > 0) {
+        layer.noHScale = ls.noHScale;
+        layer.noVScale = ls.noVScale;
+        layer.twipsWidth = ls.width;
+      }
       if (ls.hasFill) {
         layer.paint = ToPaint(ls.fill, bitmaps_);
       } else {

@@ -390,6 +390,29 @@ TEST(Player, TextFieldBoxesSnapToWholePixels) {
   EXPECT_EQ(r.calls[1].op, "stroke");
 }
 
+// A 2-pixel line drawn at 3 x 5 scale, per scaling flags: device width = what the stroke
+// comes out as (scaled strokes go through the transform, the renderer's business).
+TEST(Player, StrokeScalingFlags) {
+  struct Case {
+    bool noH, noV;
+    bool scaleStroke;
+    double width;  // in path units (twips) when scaled, else device pixels
+  };
+  const Case cases[] = {{false, false, true, 40}, {true, true, false, 2}, {true, false, false, 10}, {false, true, false, 6}};
+  for (const Case& c : cases) {
+    TagStream t;
+    t.LineShape4(1, 200, 40, c.noH, c.noV);
+    t.PlaceScaled(1, 1, 3, 5, 10, 10);
+    t.ShowFrame();
+    player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
+    player::testing::RecordingRenderer r;
+    p.Render(r, render::Matrix());
+    ASSERT_EQ(r.calls.size(), 1u) << c.noH << c.noV;
+    EXPECT_EQ(r.calls[0].stroke.scaleStroke, c.scaleStroke) << c.noH << c.noV;
+    EXPECT_DOUBLE_EQ(r.calls[0].stroke.width, c.width) << c.noH << c.noV;
+  }
+}
+
 TEST(Player, ButtonsShowTheirUpState) {
   TagStream t;
   t.RectShape(1, 10, 10, kRed);

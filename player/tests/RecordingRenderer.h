@@ -14,6 +14,8 @@ struct DrawCall {
   render::Rgba color;
   double minX = 0, minY = 0, maxX = 0, maxY = 0;  // device bounds of the path's points
   render::Path path;
+  render::Stroke stroke;  // strokes
+  render::Matrix matrix;
 };
 
 class RecordingRenderer : public render::Renderer {
@@ -22,9 +24,10 @@ class RecordingRenderer : public render::Renderer {
             const render::ColorTransform&) override {
     Add("fill", path, paint, m);
   }
-  void StrokePath(const render::Path& path, const render::Stroke&, const render::Paint& paint, const render::Matrix& m,
-                  const render::ColorTransform&) override {
+  void StrokePath(const render::Path& path, const render::Stroke& stroke, const render::Paint& paint,
+                  const render::Matrix& m, const render::ColorTransform&) override {
     Add("stroke", path, paint, m);
+    calls.back().stroke = stroke;
   }
   void BeginMask() override { Op("begin-mask"); }
   void EndMask() override { Op("end-mask"); }
@@ -52,6 +55,7 @@ class RecordingRenderer : public render::Renderer {
     c.op = op;
     c.color = paint.color;
     c.path = path;
+    c.matrix = m;
     bool first = true;
     for (const auto& p : path.points) {
       double x = m.a * p.x + m.c * p.y + m.tx, y = m.b * p.x + m.d * p.y + m.ty;

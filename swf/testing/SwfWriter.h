@@ -174,6 +174,68 @@ class TagStream {
     for (char c : codes) b.U8(uint8_t(c));
     Tag(48, b.bytes);
   }
+  // DefineShape4: one black line from 0,0 to `length` twips along x, `width` twips wide, with the
+  // LineStyle2 scaling flags.
+  void LineShape4(uint16_t id, int length, int width, bool noHScale, bool noVScale) {
+    BitWriter b;
+    b.U16(id);
+    b.Rect(0, length, -width, width);
+    b.Rect(0, length, 0, 0);
+    b.U8(0);  // winding and stroke-scaling hints
+    b.U8(0);  // no fill styles
+    b.U8(1);  // one LINESTYLE2
+    b.U16(unsigned(width));
+    b.Bits(0, 2);  // round start cap
+    b.Bits(0, 2);  // round join
+    b.Bits(0, 1);  // no fill
+    b.Bits(noHScale, 1);
+    b.Bits(noVScale, 1);
+    b.Bits(0, 1);
+    b.Bits(0, 5);
+    b.Bits(0, 1);
+    b.Bits(0, 2);
+    b.U8(0);
+    b.U8(0);
+    b.U8(0);
+    b.U8(255);
+    b.Bits(0, 4);
+    b.Bits(1, 4);
+    b.Bits(0, 1);
+    b.Bits(0b01001, 5);  // line style, move
+    b.Bits(1, 5);
+    b.SBits(0, 1);
+    b.SBits(0, 1);
+    b.Bits(1, 1);
+    unsigned n = std::max(BitWriter::SBitsFor(length), 2u);
+    b.Bits(0b11, 2);
+    b.Bits(n - 2, 4);
+    b.Bits(1, 1);
+    b.SBits(length, n);
+    b.SBits(0, n);
+    b.Bits(0, 6);
+    b.Align();
+    Tag(83, b.bytes);
+  }
+  // PlaceObject2 of a new character with a scale (x, y) and a translation in pixels.
+  void PlaceScaled(uint16_t depth, uint16_t id, double sx, double sy, int x, int y) {
+    BitWriter b;
+    b.U8(0x02 | 0x04);
+    b.U16(depth);
+    b.U16(id);
+    b.Bits(1, 1);
+    int32_t fx = int32_t(sx * 65536), fy = int32_t(sy * 65536);
+    unsigned n = std::max(BitWriter::SBitsFor(fx), BitWriter::SBitsFor(fy));
+    b.Bits(n, 5);
+    b.SBits(fx, n);
+    b.SBits(fy, n);
+    b.Bits(0, 1);
+    unsigned t = std::max(BitWriter::SBitsFor(x * 20), BitWriter::SBitsFor(y * 20));
+    b.Bits(t, 5);
+    b.SBits(x * 20, t);
+    b.SBits(y * 20, t);
+    b.Align();
+    Tag(26, b.bytes);
+  }
   // DefineEditText without text: a w x h pixel field with a border (and so a background).
   void BorderedField(uint16_t id, int w, int h) {
     BitWriter b;
