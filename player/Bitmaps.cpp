@@ -34,9 +34,12 @@ void SkipBadPrefix(const uint8_t*& data, size_t& size) {
   }
 }
 
-// stb_image of this vintage writes past its Huffman tables when a DHT segment declares more than
-// 256 codes; such a file is damaged anyway, so it is refused before stb sees it.
+// stb_image of this vintage goes out of bounds on two kinds of damaged JPEG: a DHT segment that
+// declares more than 256 codes, and a scan that decodes with a Huffman table never defined (it
+// reads uninitialised tables). Both are checked here, and such files refused, before stb sees them.
 bool JpegHuffmanTablesSane(const uint8_t* d, size_t n) {
+  bool defined[2][4] = {};  // [DC, AC][table]
+  bool progressive = false;
   size_t i = 0;
   while (i + 1 < n) {
     if (d[i] != 0xFF) {  // entropy-coded data
@@ -54,14 +57,30 @@ bool JpegHuffmanTablesSane(const uint8_t* d, size_t n) {
     }
     if (i + 3 >= n) return true;
     size_t len = size_t(d[i + 2]) << 8 | d[i + 3];
+    size_t p = i + 4, end = std::min(n, i + 2 + len);
+    if (m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE) progressive = true;
     if (m == 0xC4) {
-      size_t p = i + 4, end = std::min(n, i + 2 + len);
       while (p < end) {
         if (p + 17 > end) return false;
+        unsigned tc = d[p] >> 4, th = d[p] & 15;
+        if (tc > 1 || th > 3) return false;
         size_t codes = 0;
         for (size_t k = 1; k <= 16; ++k) codes += d[p + k];
         if (codes > 256) return false;
+        defined[tc][th] = true;
         p += 17 + codes;
+      }
+    } else if (m == 0xDA && p < end) {
+      size_t count = d[p];
+      if (p + 1 + 2 * count + 3 > end) return false;
+      uint8_t ss = d[p + 1 + 2 * count], ah = d[p + 3 + 2 * count] >> 4;
+      // Progressive scans use one kind of table: DC (first pass only) or AC.
+      bool needDc = !progressive || (ss == 0 && ah == 0);
+      bool needAc = !progressive || ss > 0;
+      for (size_t c = 0; c < count; ++c) {
+        uint8_t tables = d[p + 2 + 2 * c];
+        unsigned td = tables >> 4, ta = tables & 15;
+        if ((needDc && (td > 3 || !defined[0][td])) || (needAc && (ta > 3 || !defined[1][ta]))) return false;
       }
     }
     i += 2 + len;

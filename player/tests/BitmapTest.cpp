@@ -168,7 +168,15 @@ TEST(Bitmaps, DamagedImagesAreRefused) {
   std::vector<uint8_t> badHuffman = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
   for (int i = 0; i < 16; ++i) badHuffman.push_back(0xFF);
   badHuffman.insert(badHuffman.end(), {0xFF, 0xD9});
-  const std::vector<uint8_t> cases[] = {{}, {0xFF, 0xD8}, cutPng, badHuffman, {'G', 'I', 'F', '8', '9', 'a'}};
+  // The test JPEG with its scan decoding through an AC table it never defines.
+  std::vector<uint8_t> noHuffman(std::begin(player::testing::kBlueJpeg), std::end(player::testing::kBlueJpeg));
+  for (size_t i = 0; i + 6 < noHuffman.size(); ++i) {
+    if (noHuffman[i] == 0xFF && noHuffman[i + 1] == 0xDA) {
+      noHuffman[i + 6] = 0x02;  // first component: DC table 0, AC table 2
+      break;
+    }
+  }
+  const std::vector<uint8_t> cases[] = {{}, {0xFF, 0xD8}, cutPng, badHuffman, noHuffman, {'G', 'I', 'F', '8', '9', 'a'}};
   for (const auto& bytes : cases) {
     EXPECT_FALSE(player::DecodeEmbeddedImage(bytes.data(), bytes.size(), nullptr, 0)) << bytes.size();
     EXPECT_FALSE(player::DecodeDefineBits(bytes.data(), bytes.size(), {0xFF, 0xD8, 0xFF, 0xD9})) << bytes.size();
