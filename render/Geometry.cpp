@@ -13,11 +13,14 @@ Point Map(const Matrix& m, Point p) { return {m.a * p.x + m.c * p.y + m.tx, m.b 
 
 class Outline {
  public:
-  explicit Outline(Rasterizer* raster) : raster_(raster) {}
+  Outline(Rasterizer* raster, const Matrix& m, double scale) : raster_(raster), m_(m), scale_(scale) {}
 
   // Adds a polygon, reversed when needed so that every piece winds the same way.
-  void Polygon(const Point* p, size_t n) {
+  void Polygon(const Point* in, size_t n) {
     if (n < 3) return;
+    mapped_.resize(n);
+    for (size_t i = 0; i < n; ++i) mapped_[i] = Map(m_, in[i]);
+    const Point* p = mapped_.data();
     double area = 0;
     for (size_t i = 0; i < n; ++i) {
       const Point& a = p[i];
@@ -37,7 +40,7 @@ class Outline {
 
   void Circle(Point c, double r) {
     // Segments so that the chord error stays within the tolerance.
-    double step = std::sqrt(8 * kTolerance / r);
+    double step = std::sqrt(8 * kTolerance / (r * scale_));
     int n = static_cast<int>(2 * kPi / step) + 1;
     n = n < 8 ? 8 : (n > 256 ? 256 : n);
     double s, co;
@@ -55,10 +58,12 @@ class Outline {
 
  private:
   Rasterizer* raster_;
-  std::vector<Point> pts_;
+  Matrix m_;
+  double scale_;
+  std::vector<Point> pts_, mapped_;
 };
 
-void FlattenPoints(const Path& path, const Matrix& m, Polylines* out);
+void FlattenPoints(const Path& path, const Matrix& m, Polylines* out, double tolerance);
 
 }  // namespace
 
@@ -82,8 +87,8 @@ void SinCos(double angle, double* s, double* c) {
   *c = cs;
 }
 
-void Flatten(const Path& path, const Matrix& m, Polylines* out) {
-  FlattenPoints(path, m, out);
+void Flatten(const Path& path, const Matrix& m, Polylines* out, double tolerance) {
+  FlattenPoints(path, m, out, tolerance);
   // One point that cannot be placed spoils the whole outline: drawing the rest would fill wrongly.
   for (const Point& p : out->points) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
@@ -95,7 +100,7 @@ void Flatten(const Path& path, const Matrix& m, Polylines* out) {
 
 namespace {
 
-void FlattenPoints(const Path& path, const Matrix& m, Polylines* out) {
+void FlattenPoints(const Path& path, const Matrix& m, Polylines* out, double tolerance) {
   out->Clear();
   size_t pi = 0;
   const size_t np = path.points.size();
@@ -144,7 +149,7 @@ void FlattenPoints(const Path& path, const Matrix& m, Polylines* out) {
         double dd = std::sqrt(ddx * ddx + ddy * ddy);
         int n = 1;
         if (std::isfinite(dd)) {
-          double k = std::sqrt(dd / (4 * kTolerance));
+          double k = std::sqrt(dd / (4 * tolerance));
           n = k > 500 ? 500 : static_cast<int>(k) + 1;
         }
         for (int i = 1; i < n; ++i) {
@@ -178,10 +183,11 @@ void AddFillContours(const Polylines& lines, Rasterizer* raster) {
   }
 }
 
-void AddStrokeOutline(const Polylines& lines, double width, const Stroke& style, Rasterizer* raster) {
-  if (!(width > 0) || !std::isfinite(width)) return;
+void AddStrokeOutline(const Polylines& lines, double width, const Stroke& style, const Matrix& toDevice,
+                      double deviceScale, Rasterizer* raster) {
+  if (!(width > 0) || !std::isfinite(width) || !(deviceScale > 0) || !std::isfinite(deviceScale)) return;
   const double r = width / 2;
-  Outline out(raster);
+  Outline out(raster, toDevice, deviceScale);
   std::vector<Point> pts;
   for (const Polylines::Contour& c : lines.contours) {
     // Drop repeated points: zero-length segments have no direction.
@@ -245,7 +251,7 @@ void AddStrokeOutline(const Polylines& lines, double width, const Stroke& style,
       // Half the turn angle decides whether a round join differs visibly from a bevel.
       double cosHalf = std::sqrt((1 + dot) / 2);
       LineJoin join = style.join;
-      if (join == LineJoin::Round && r * (1 - cosHalf) < 0.05) join = LineJoin::Bevel;
+      if (join == LineJoin::Round && r * deviceScale * (1 - cosHalf) < 0.05) join = LineJoin::Bevel;
       if (join == LineJoin::Round) {
         out.Circle(p, r);
       } else if (join == LineJoin::Miter && cosHalf > 0 && 1 / cosHalf <= style.miterLimit) {

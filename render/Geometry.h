@@ -22,16 +22,19 @@ struct Polylines {
   }
 };
 
-// Maps `path` by `toDevice` and flattens its curves to within a tenth of a pixel. A path whose point
-// list runs short of its verbs ends where the points end.
-void Flatten(const Path& path, const Matrix& toDevice, Polylines* out);
+// Maps `path` by `m` and flattens its curves to within `tolerance` (in mapped units). A path whose
+// point list runs short of its verbs ends where the points end; one with a non-finite point is empty.
+void Flatten(const Path& path, const Matrix& m, Polylines* out, double tolerance = 0.1);
 
 // Adds every contour to the rasterizer as a closed polygon.
 void AddFillContours(const Polylines& lines, Rasterizer* raster);
 
-// Adds the outline of a stroke `width` device pixels wide along every contour; fill the result with
-// the non-zero rule (each piece is added with the same orientation, so the rule yields their union).
-void AddStrokeOutline(const Polylines& lines, double width, const Stroke& style, Rasterizer* raster);
+// Adds the outline of a stroke `width` units wide along every contour, each outline point mapped by
+// `toDevice`; `deviceScale` is the largest scale of that map (it sets how finely round parts are
+// cut). Fill the result with the non-zero rule: every piece is added with the same orientation, so
+// the rule yields their union.
+void AddStrokeOutline(const Polylines& lines, double width, const Stroke& style, const Matrix& toDevice,
+                      double deviceScale, Rasterizer* raster);
 
 // Sine and cosine from plain arithmetic, so circles come out identical whatever the C library.
 void SinCos(double angle, double* s, double* c);

@@ -59,8 +59,8 @@ int RampIndex(double t, Spread spread) {
       if (t > 1) t = 2 - t;
       break;
   }
-  int i = static_cast<int>(t * 255 + 0.5);
-  return i < 0 ? 0 : (i > 255 ? 255 : i);
+  int i = static_cast<int>(t * (kRampSize - 1) + 0.5);
+  return i < 0 ? 0 : (i > kRampSize - 1 ? kRampSize - 1 : i);
 }
 
 int64_t FloorToInt(double v) { return static_cast<int64_t>(std::floor(Clamp(v, -1e15, 1e15))); }
@@ -111,21 +111,25 @@ bool PaintSource::Prepare(const Paint& paint, const Matrix& toDevice, const Colo
       if (kind_ == Kind::Focal && focal_ == 0) kind_ = Kind::Radial;
       bool linear = g.interpolation == Interpolation::LinearRgb;
       const std::vector<GradientStop>& s = g.stops;
-      for (int i = 0; i < 256; ++i) {
-        // The stop pair around i; ratios out of order are taken as they come.
+      for (int i = 0; i < kRampSize; ++i) {
+        // Ramp entry i sits at ratio i * 255 / (kRampSize - 1); positions are kept in units of
+        // 1 / (kRampSize - 1) of a ratio step so the arithmetic stays in integers. Ratios out of
+        // order are taken as they come.
+        const int64_t pos = static_cast<int64_t>(i) * 255;
+        auto at = [&s](size_t k) { return static_cast<int64_t>(s[k].ratio) * (kRampSize - 1); };
         Rgba c;
-        if (i <= s.front().ratio) {
+        if (pos <= at(0)) {
           c = s.front().color;
         } else {
           size_t k = 1;
-          while (k < s.size() && !(s[k - 1].ratio <= i && i <= s[k].ratio)) ++k;
+          while (k < s.size() && !(at(k - 1) <= pos && pos <= at(k))) ++k;
           if (k == s.size()) {
             c = s.back().color;
           } else {
             const Rgba &c0 = s[k - 1].color, &c1 = s[k].color;
-            int span = s[k].ratio - s[k - 1].ratio;
-            int64_t w = span == 0 ? 65536 : ((static_cast<int64_t>(i - s[k - 1].ratio) << 16) / span);
-            auto lerp = [w](int64_t a, int64_t b) { return (a * (65536 - w) + b * w + 32768) >> 16; };
+            const int64_t span = at(k) - at(k - 1);
+            int64_t w = span == 0 ? 65536 : ((pos - at(k - 1)) << 16) / span;
+            auto lerp = [w](int64_t a, int64_t b) { return (a * (65536 - w) + b * w) >> 16; };
             if (linear) {
               c.r = LinearToSrgb(static_cast<uint32_t>(lerp(kSrgbToLinear[c0.r], kSrgbToLinear[c1.r])));
               c.g = LinearToSrgb(static_cast<uint32_t>(lerp(kSrgbToLinear[c0.g], kSrgbToLinear[c1.g])));

@@ -15,6 +15,9 @@ Rgba ApplyColorTransform(const ColorTransform& ct, Rgba c);
 // Inverse of m; false when m is singular or not finite.
 bool Invert(const Matrix& m, Matrix* out);
 
+// Entries of a gradient's colour ramp: finer than the 256 ratios, so steep gradients come out smooth.
+constexpr int kRampSize = 1024;
+
 class PaintSource {
  public:
   // Sets up `paint` mapped to device pixels by `toDevice`. Returns false when the paint draws
@@ -39,7 +42,7 @@ class PaintSource {
   Matrix inverse_;  // device to gradient or bitmap space
   Spread spread_ = Spread::Pad;
   double focal_ = 0;
-  uint32_t ramp_[256] = {};
+  uint32_t ramp_[kRampSize] = {};
   const Image* bitmap_ = nullptr;
   std::shared_ptr<const Image> bitmapHold_;
   bool repeat_ = true, smooth_ = false;

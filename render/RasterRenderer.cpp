@@ -43,6 +43,7 @@ struct RasterRenderer::State {
   explicit State(Image& t) : target(t) {}
   Image& target;
   int width = 0, height = 0;
+  bool antiAlias = true;
   Rasterizer raster;
   Polylines lines;
   PaintSource source;
@@ -72,11 +73,13 @@ void RasterRenderer::Clear(Rgba color) {
             Premultiply(color));
 }
 
+void RasterRenderer::SetAntiAlias(bool on) { s_->antiAlias = on; }
+
 void RasterRenderer::Fill(const Path& path, FillRule rule, const render::Paint& paint, const Matrix& toDevice,
                           const ColorTransform& colors) {
   if (s_->width == 0 || path.Empty()) return;
   Flatten(path, toDevice, &s_->lines);
-  s_->raster.Reset(s_->width, s_->height);
+  s_->raster.Reset(s_->width, s_->height, s_->antiAlias);
   AddFillContours(s_->lines, &s_->raster);
   Paint(rule, paint, toDevice, colors);
 }
@@ -84,13 +87,23 @@ void RasterRenderer::Fill(const Path& path, FillRule rule, const render::Paint& 
 void RasterRenderer::StrokePath(const Path& path, const Stroke& stroke, const render::Paint& paint,
                                 const Matrix& toDevice, const ColorTransform& colors) {
   if (s_->width == 0 || path.Empty()) return;
+  // A scaled stroke is outlined in path space and mapped with the path, so a squashed shape gets a
+  // squashed stroke; one that would come out thinner than a pixel is drawn as a 1-pixel hairline.
+  const double sx = std::sqrt(toDevice.a * toDevice.a + toDevice.b * toDevice.b);
+  const double sy = std::sqrt(toDevice.c * toDevice.c + toDevice.d * toDevice.d);
+  const double maxScale = std::max(sx, sy);
   double width = stroke.width;
-  if (stroke.scaleStroke) width *= std::sqrt(std::fabs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
-  if (!(width >= 1)) width = 1;  // hairline: never thinner than a pixel (also catches NaN)
-  if (width > 1e6) width = 1e6;
-  Flatten(path, toDevice, &s_->lines);
-  s_->raster.Reset(s_->width, s_->height);
-  AddStrokeOutline(s_->lines, width, stroke, &s_->raster);
+  if (!std::isfinite(width) || !std::isfinite(maxScale)) return;
+  s_->raster.Reset(s_->width, s_->height, s_->antiAlias);
+  if (stroke.scaleStroke && width * maxScale >= 1) {
+    Flatten(path, Matrix{}, &s_->lines, 0.1 / maxScale);
+    AddStrokeOutline(s_->lines, width, stroke, toDevice, maxScale, &s_->raster);
+  } else {
+    if (!(width >= 1)) width = 1;
+    if (width > 1e6) width = 1e6;
+    Flatten(path, toDevice, &s_->lines);
+    AddStrokeOutline(s_->lines, width, stroke, Matrix{}, 1, &s_->raster);
+  }
   Paint(FillRule::NonZero, paint, toDevice, colors);
 }
 
@@ -206,9 +219,10 @@ void RasterRenderer::PopLayer() {
   Layer* below = s.layers.empty() ? nullptr : &s.layers.back();
   uint32_t* dst = below ? below->pixels.data() : s.target.pixels.data();
   const Rect& b = l.dirty;
-  // Alpha and Erase change what lies beneath everywhere the layer is transparent too.
-  Rect area = b;
-  if (l.mode == BlendMode::Alpha) area = {0, 0, s.width, s.height};
+  // Alpha and Erase act on an enclosing group; straight onto the target they draw as Normal.
+  if (!below && (l.mode == BlendMode::Alpha || l.mode == BlendMode::Erase)) l.mode = BlendMode::Normal;
+  // Every mode, Alpha included, acts only within the bounds of what the layer drew.
+  const Rect area = b;
   for (int y = area.y0; y < area.y1 && !area.Empty(); ++y) {
     uint32_t* src = l.pixels.data() + static_cast<size_t>(y) * s.width;
     uint32_t* out = dst + static_cast<size_t>(y) * s.width;

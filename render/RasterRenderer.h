@@ -22,6 +22,10 @@ class RasterRenderer : public Renderer {
   // Fills the whole target with `color` (ignores masks and layers).
   void Clear(Rgba color);
 
+  // On (the default): anti-aliased edges from exact pixel coverage, the player's "high" quality.
+  // Off: each pixel is painted or not by whether its centre is inside, the "low" quality.
+  void SetAntiAlias(bool on);
+
   void Fill(const Path& path, FillRule rule, const Paint& paint, const Matrix& toDevice,
             const ColorTransform& colors) override;
   void StrokePath(const Path& path, const Stroke& stroke, const Paint& paint, const Matrix& toDevice,

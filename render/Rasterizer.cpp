@@ -35,7 +35,9 @@ int32_t Interpolate(int32_t a0, int32_t v0, int32_t a1, int32_t v1, int32_t at) 
 
 }  // namespace
 
-void Rasterizer::Reset(int width, int height) {
+void Rasterizer::Reset(int width, int height, bool antiAlias) {
+  antiAlias_ = antiAlias;
+  edges_.clear();
   width_ = width > 0 ? width : 0;
   height_ = height > 0 ? height : 0;
   cells_.clear();
@@ -141,6 +143,14 @@ void Rasterizer::FlushCell() {
 
 void Rasterizer::AddFixed(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (y1 == y2) return;
+  if (!antiAlias_) {
+    if (y1 < y2) {
+      edges_.push_back({x1, y1, x2, y2, 1});
+    } else {
+      edges_.push_back({x2, y2, x1, y1, -1});
+    }
+    return;
+  }
   if (y1 < y2) {
     for (int32_t ey = y1 >> kShift; ey <= (y2 - 1) >> kShift; ++ey) {
       int32_t top = ey << kShift, bottom = top + kOne;

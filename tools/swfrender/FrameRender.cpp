@@ -1,0 +1,39 @@
+#include "FrameRender.h"
+
+#include <algorithm>
+
+#include "player/Player.h"
+#include "render/RasterRenderer.h"
+
+namespace swfrender {
+
+render::Image RenderFrame(const uint8_t* data, size_t size, const FrameRequest& request) {
+  std::shared_ptr<const player::Movie> movie = player::LoadMovie(data, size);
+  if (!movie) throw MovieError("not a SWF movie");
+  player::Player player(movie);
+  for (int i = 1; i < request.frame; ++i) player.Advance();
+
+  const int stageW = player.StageWidth(), stageH = player.StageHeight();
+  render::Image image;
+  image.width = request.width > 0 ? request.width : stageW;
+  image.height = request.height > 0 ? request.height : stageH;
+  if (image.width <= 0 || image.height <= 0) throw MovieError("the movie's stage is empty");
+  image.width = std::min(image.width, kMaxSide);
+  image.height = std::min(image.height, kMaxSide);
+  image.pixels.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height), 0);
+
+  render::RasterRenderer renderer(image);
+  renderer.Clear(player.BackgroundColor());
+  renderer.SetAntiAlias(request.antiAlias);
+  render::Matrix toDevice;
+  if (stageW > 0 && stageH > 0) {
+    // Show all: the whole stage fits, centred, with the background around it.
+    double scale = std::min(static_cast<double>(image.width) / stageW, static_cast<double>(image.height) / stageH);
+    toDevice = render::Matrix::Translate((image.width - stageW * scale) / 2, (image.height - stageH * scale) / 2) *
+               render::Matrix::Scale(scale, scale);
+  }
+  player.Render(renderer, toDevice);
+  return image;
+}
+
+}  // namespace swfrender

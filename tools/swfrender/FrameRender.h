@@ -1,0 +1,34 @@
+// Renders one frame of a movie into pixels: the shared core of swfrender, the corpus test, the
+// render benchmark and the load-and-render fuzzer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "render/Renderer.h"
+
+namespace swfrender {
+
+// The movie could not be used at all (not SWF, unreadable header).
+class MovieError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct FrameRequest {
+  int frame = 1;               // 1-based count of frames shown since the start, actions run
+  int width = 0, height = 0;   // 0: the stage size
+  bool antiAlias = true;       // the control's "high" quality; off: "low", no anti-aliasing
+};
+
+// Loads the movie from `data`, plays it to `request.frame` and draws that frame scaled to show all
+// of the stage (centred, letterboxed) on the movie's background colour. Throws MovieError when
+// nothing usable was found; whatever part of a damaged movie could be parsed is drawn.
+render::Image RenderFrame(const uint8_t* data, size_t size, const FrameRequest& request);
+
+// Largest width or height accepted, so a request cannot ask for gigabytes.
+constexpr int kMaxSide = 16384;
+
+}  // namespace swfrender
