@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -205,6 +206,9 @@ std::string ResolvePath(const std::string& projectFile, const std::string& path)
 }
 
 std::optional<Bytes> ReadWholeFile(const std::string& path) {
+  // Only plain files: a folder cannot be read, and a device such as /dev/zero would be read forever.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

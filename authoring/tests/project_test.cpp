@@ -244,6 +244,8 @@ TEST(Project, LoadsFromDiskWithPathsRelativeToTheProject) {
   } catch (const ProjectError& e) {
     EXPECT_NE(std::string(e.what()).find("absent.ini: cannot read the project file"), std::string::npos) << e.what();
   }
+  // A folder or a device named as a file is no file: refused at once, never read.
+  for (const char* notAFile : {AUTHORING_TEST_DATA, "/dev/zero"}) EXPECT_FALSE(ReadWholeFile(notAFile)) << notAFile;
 }
 
 }  // namespace
