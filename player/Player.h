@@ -2,6 +2,12 @@
 // render::Renderer interface. Platform-free; a null renderer serves tests.
 //
 // Frame numbers are 1-based everywhere: the first frame is 1.
+//
+// Frame actions: stop, play, nextFrame, prevFrame, gotoAndPlay/gotoAndStop (by number or label,
+// SWF 3 and stack forms), tellTarget, and those methods called on _root, _parent, this or named
+// instances. Actions for other timelines run at the end of the tick. Everything else in a script
+// is skipped; a conditional ends its block. To stay finite on hostile movies a tick runs at most
+// 1000 actions and creates at most 5000 sprite instances; sprites nest at most 32 deep.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +37,7 @@ class Player {
 
   int StageWidth() const;            // whole pixels: the stage rectangle rounded down (at least 1)
   int StageHeight() const;
-  double FrameRate() const;          // frames per second (a sane minimum for 0)
+  double FrameRate() const;          // frames per second: 12 for 0, else clamped to 1..120
   render::Rgba BackgroundColor() const;  // SetBackgroundColor, or white when the movie sets none
   // The declared frame count, or the frames actually present when the file holds fewer (at least 1).
   int TotalFrames() const;
