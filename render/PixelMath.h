@@ -24,23 +24,20 @@ inline uint32_t ScalePixel(uint32_t p, uint32_t s) {
   return rb | ag;
 }
 
-// Every channel times c / 255, c in 0..255, rounded.
+// Every channel times c / 255, c in 0..255, rounded: Div255 on two channels at a time.
 inline uint32_t MulPixel(uint32_t p, uint32_t c) {
-  return Pack(Div255((p >> 24) * c), Div255(((p >> 16) & 255) * c), Div255(((p >> 8) & 255) * c),
-              Div255((p & 255) * c));
+  uint32_t rb = (p & 0x00FF00FFu) * c + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t ag = ((p >> 8) & 0x00FF00FFu) * c + 0x00800080u;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
 }
 
-// Source over destination, both premultiplied.
+// Source over destination, both premultiplied (no channel above alpha, so no sum exceeds 255).
 inline uint32_t Over(uint32_t src, uint32_t dst) {
-  uint32_t sa = src >> 24;
+  const uint32_t sa = src >> 24;
   if (sa == 255) return src;
-  if (sa == 0 && src == 0) return dst;
-  uint32_t k = 255 - sa, out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    uint32_t v = ((src >> shift) & 255) + Div255(((dst >> shift) & 255) * k);
-    out |= (v > 255 ? 255 : v) << shift;
-  }
-  return out;
+  return src + MulPixel(dst, 255 - sa);
 }
 
 inline uint32_t Premultiply(Rgba c) {

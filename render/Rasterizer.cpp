@@ -205,14 +205,21 @@ void Rasterizer::AddRowPiece(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, in
 }
 
 void Rasterizer::SortCells() {
-  // Counting sort by row, then by column within each row.
-  rowStart_.assign(static_cast<size_t>(height_) + 1, 0);
-  for (const Cell& c : cells_) ++rowStart_[c.y + 1];
-  for (int y = 0; y < height_; ++y) rowStart_[y + 1] += rowStart_[y];
+  // Counting sort by row over the rows that hold cells, then by column within each row.
+  int32_t minY = height_, maxY = -1;
+  for (const Cell& c : cells_) {
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  firstRow_ = minY;
+  const int rows = maxY - minY + 1;
+  rowStart_.assign(static_cast<size_t>(rows) + 1, 0);
+  for (const Cell& c : cells_) ++rowStart_[c.y - minY + 1];
+  for (int y = 0; y < rows; ++y) rowStart_[y + 1] += rowStart_[y];
   sorted_.resize(cells_.size());
-  std::vector<uint32_t> next(rowStart_.begin(), rowStart_.end() - 1);
-  for (const Cell& c : cells_) sorted_[next[c.y]++] = c;
-  for (int y = 0; y < height_; ++y) {
+  next_.assign(rowStart_.begin(), rowStart_.end() - 1);
+  for (const Cell& c : cells_) sorted_[next_[c.y - minY]++] = c;
+  for (int y = 0; y < rows; ++y) {
     auto b = sorted_.begin() + rowStart_[y], e = sorted_.begin() + rowStart_[y + 1];
     if (e - b > 1) std::sort(b, e, [](const Cell& l, const Cell& r) { return l.x < r.x; });
   }

@@ -60,7 +60,8 @@ class Rasterizer {
   std::vector<std::pair<int32_t, int32_t>> crossings_;
   std::vector<Cell> cells_;
   std::vector<Cell> sorted_;
-  std::vector<uint32_t> rowStart_;
+  std::vector<uint32_t> rowStart_, next_;  // per row from firstRow_
+  int32_t firstRow_ = 0;
   std::vector<uint8_t> line_;
   int32_t curX_ = 0, curY_ = 0, curCover_ = 0, curArea_ = 0;
   bool haveCell_ = false;
@@ -140,8 +141,10 @@ void Rasterizer::Sweep(FillRule rule, Sink&& sink) {
   if (cells_.empty()) return;
   SortCells();
   if (line_.size() < static_cast<size_t>(width_)) line_.resize(width_);
-  for (int y = 0; y < height_; ++y) {
-    uint32_t begin = rowStart_[y], end = rowStart_[y + 1];
+  const int rows = static_cast<int>(rowStart_.size()) - 1;
+  for (int r = 0; r < rows; ++r) {
+    const int y = firstRow_ + r;
+    uint32_t begin = rowStart_[r], end = rowStart_[r + 1];
     if (begin == end) continue;
     int64_t cover = 0;
     int runStart = -1, runEnd = -1;  // pending run [runStart, runEnd) in line_

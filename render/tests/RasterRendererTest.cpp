@@ -95,6 +95,35 @@ TEST(RasterRendererTest, OpenContoursAreClosedAndTransformApplies) {
   EXPECT_EQ(CoverageAt(Rect(0, 0, 40, 40), FillRule::NonZero, 2, 2, m), 0);
 }
 
+TEST(RasterRendererTest, WithoutAntiAliasingAPixelTakesTheColourAtItsCentre) {
+  Path ring = Rect(0, 0, 8, 8);  // even-odd hole in the middle
+  Path hole = Rect(2, 2, 6, 6);
+  ring.verbs.insert(ring.verbs.end(), hole.verbs.begin(), hole.verbs.end());
+  ring.points.insert(ring.points.end(), hole.points.begin(), hole.points.end());
+  struct Case {
+    const char* name;
+    Path path;
+    FillRule rule;
+    int x, y, expected;
+  } cases[] = {
+      {"centre on the left and top edges is inside", Rect(0.5, 0.5, 2.5, 1.5), FillRule::NonZero, 0, 0, 255},
+      {"centre on the right edge is outside", Rect(0.5, 0.5, 2.5, 1.5), FillRule::NonZero, 2, 0, 0},
+      {"centre on the bottom edge is outside", Rect(0.5, 0.5, 2.5, 1.5), FillRule::NonZero, 0, 1, 0},
+      {"a sliver over the centre paints all", Rect(3.4, 3, 3.6, 4), FillRule::NonZero, 3, 3, 255},
+      {"most of a pixel but not its centre paints nothing", Rect(3.55, 3, 4, 4), FillRule::NonZero, 3, 3, 0},
+      {"even-odd hole", ring, FillRule::EvenOdd, 4, 4, 0},
+      {"even-odd ring", ring, FillRule::EvenOdd, 1, 4, 255},
+      {"left of the target still counts", Rect(-100, 0, 1, 1), FillRule::NonZero, 0, 0, 255},
+  };
+  for (const Case& c : cases) {
+    Image img = Canvas(8, 8);
+    RasterRenderer r(img);
+    r.SetAntiAlias(false);
+    r.Fill(c.path, c.rule, SolidPaint(kRed), {}, {});
+    EXPECT_EQ(A(At(img, c.x, c.y)), c.expected) << c.name;
+  }
+}
+
 TEST(RasterRendererTest, BadGeometryDrawsNothingAndDoesNotCrash) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
