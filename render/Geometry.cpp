@@ -63,7 +63,7 @@ class Outline {
   std::vector<Point> pts_, mapped_;
 };
 
-void FlattenPoints(const Path& path, const Matrix& m, Polylines* out, double tolerance);
+void FlattenPoints(const Path& path, const Matrix& m, Polylines* out, double tolerance, const Box* cull);
 
 }  // namespace
 
@@ -87,8 +87,8 @@ void SinCos(double angle, double* s, double* c) {
   *c = cs;
 }
 
-void Flatten(const Path& path, const Matrix& m, Polylines* out, double tolerance) {
-  FlattenPoints(path, m, out, tolerance);
+void Flatten(const Path& path, const Matrix& m, Polylines* out, double tolerance, const Box* cull) {
+  FlattenPoints(path, m, out, tolerance, cull);
   // One point that cannot be placed spoils the whole outline: drawing the rest would fill wrongly.
   for (const Point& p : out->points) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
@@ -100,7 +100,7 @@ void Flatten(const Path& path, const Matrix& m, Polylines* out, double tolerance
 
 namespace {
 
-void FlattenPoints(const Path& path, const Matrix& m, Polylines* out, double tolerance) {
+void FlattenPoints(const Path& path, const Matrix& m, Polylines* out, double tolerance, const Box* cull) {
   out->Clear();
   size_t pi = 0;
   const size_t np = path.points.size();
@@ -148,7 +148,12 @@ void FlattenPoints(const Path& path, const Matrix& m, Polylines* out, double tol
         double ddx = p0.x - 2 * p1.x + p2.x, ddy = p0.y - 2 * p1.y + p2.y;
         double dd = std::sqrt(ddx * ddx + ddy * ddy);
         int n = 1;
-        if (std::isfinite(dd)) {
+        const bool outside =
+            cull && ((p0.x <= cull->x0 && p1.x <= cull->x0 && p2.x <= cull->x0) ||
+                     (p0.x >= cull->x1 && p1.x >= cull->x1 && p2.x >= cull->x1) ||
+                     (p0.y <= cull->y0 && p1.y <= cull->y0 && p2.y <= cull->y0) ||
+                     (p0.y >= cull->y1 && p1.y >= cull->y1 && p2.y >= cull->y1));
+        if (std::isfinite(dd) && !outside) {
           double k = std::sqrt(dd / (4 * tolerance));
           n = k > 500 ? 500 : static_cast<int>(k) + 1;
         }

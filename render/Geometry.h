@@ -22,9 +22,18 @@ struct Polylines {
   }
 };
 
+// Mapped-space rectangle outside which a fill needs no detail.
+struct Box {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // Maps `path` by `m` and flattens its curves to within `tolerance` (in mapped units). A path whose
 // point list runs short of its verbs ends where the points end; one with a non-finite point is empty.
-void Flatten(const Path& path, const Matrix& m, Polylines* out, double tolerance = 0.1);
+// With `cull`, a curve lying wholly outside it becomes its chord: for a fill that changes no pixel
+// inside (a row's winding depends only on where the curve starts and ends), and it keeps curves far
+// off screen from costing hundreds of segments each.
+void Flatten(const Path& path, const Matrix& m, Polylines* out, double tolerance = 0.1,
+             const Box* cull = nullptr);
 
 // Adds every contour to the rasterizer as a closed polygon.
 void AddFillContours(const Polylines& lines, Rasterizer* raster);

@@ -78,7 +78,8 @@ void RasterRenderer::SetAntiAlias(bool on) { s_->antiAlias = on; }
 void RasterRenderer::Fill(const Path& path, FillRule rule, const render::Paint& paint, const Matrix& toDevice,
                           const ColorTransform& colors) {
   if (s_->width == 0 || path.Empty()) return;
-  Flatten(path, toDevice, &s_->lines);
+  const Box visible{0, 0, static_cast<double>(s_->width), static_cast<double>(s_->height)};
+  Flatten(path, toDevice, &s_->lines, 0.1, &visible);
   s_->raster.Reset(s_->width, s_->height, s_->antiAlias);
   AddFillContours(s_->lines, &s_->raster);
   Paint(rule, paint, toDevice, colors);
@@ -226,7 +227,18 @@ void RasterRenderer::PopLayer() {
   for (int y = area.y0; y < area.y1 && !area.Empty(); ++y) {
     uint32_t* src = l.pixels.data() + static_cast<size_t>(y) * s.width;
     uint32_t* out = dst + static_cast<size_t>(y) * s.width;
-    for (int x = area.x0; x < area.x1; ++x) out[x] = BlendPixel(l.mode, src[x], out[x]);
+    if (l.mode == BlendMode::Normal || l.mode == BlendMode::Layer) {
+      for (int x = area.x0; x < area.x1; ++x) {
+        if (src[x] != 0) out[x] = Over(src[x], out[x]);
+      }
+    } else if (l.mode == BlendMode::Alpha) {
+      for (int x = area.x0; x < area.x1; ++x) out[x] = BlendPixel(l.mode, src[x], out[x]);
+    } else {
+      // Everywhere else an empty layer pixel leaves what is beneath as it was.
+      for (int x = area.x0; x < area.x1; ++x) {
+        if (src[x] != 0) out[x] = BlendPixel(l.mode, src[x], out[x]);
+      }
+    }
     if (!b.Empty()) std::fill(src + b.x0, src + b.x1, 0);
   }
   if (below && !area.Empty()) below->dirty.Add(area.x0, area.y0, area.x1 - area.x0), below->dirty.Add(area.x0, area.y1 - 1, area.x1 - area.x0);

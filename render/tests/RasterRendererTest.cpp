@@ -32,11 +32,18 @@ TEST(RasterRendererTest, CoverageIsTheExactAreaInsideEachPixel) {
   curve.MoveTo(0, 0);
   curve.LineTo(8, 0);
   curve.QuadTo(8, 8, 0, 8);
+  Path offLeft;  // its left side a curve bulging far off the target: still fills across
+  offLeft.MoveTo(-10, 0);
+  offLeft.QuadTo(-5000, 4, -10, 8);
+  offLeft.LineTo(4, 8);
+  offLeft.LineTo(4, 0);
   struct Case {
     const char* name;
     Path path;
     int x, y, expected, slack;
   } cases[] = {
+      {"curve off the target", offLeft, 0, 3, 255, 0},
+      {"curve off the target, right edge", offLeft, 3, 7, 255, 0},
       {"left half", Rect(2, 2, 2.5, 3), 2, 2, 128, 1},
       {"top quarter", Rect(2, 2, 3, 2.25), 2, 2, 64, 1},
       {"full", Rect(2, 2, 3, 3), 2, 2, 255, 0},
