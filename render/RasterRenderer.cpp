@@ -53,7 +53,15 @@ struct RasterRenderer::State {
   std::vector<std::vector<uint8_t>> maskPool;
   std::vector<uint32_t> colors;
   std::vector<uint8_t> coverage;
+  // Groups and masks nested deeper than the limits below get no buffer of their own (each costs a
+  // whole target's worth of memory); these count them so the matching pops stay balanced.
+  int layerOverflow = 0, maskOverflow = 0;
 };
+
+namespace {
+constexpr size_t kMaxLayers = 16;
+constexpr size_t kMaxMasks = 32;
+}  // namespace
 
 RasterRenderer::RasterRenderer(Image& target) : s_(new State(target)) {
   if (target.width > 0 && target.height > 0 &&
@@ -112,6 +120,7 @@ void RasterRenderer::Paint(FillRule rule, const render::Paint& paint, const Matr
                            const ColorTransform& colors) {
   State& s = *s_;
   if (s.raster.Empty()) return;
+  if (s.maskOverflow > 0) return;  // inside a mask too deep to keep: shown nowhere
   if (!s.source.Prepare(paint, toDevice, colors)) return;
 
   // Where the coverage goes: the innermost mask being built, else the innermost layer or the target.
@@ -174,6 +183,10 @@ void RasterRenderer::Paint(FillRule rule, const render::Paint& paint, const Matr
 
 void RasterRenderer::BeginMask() {
   State& s = *s_;
+  if (s.maskOverflow > 0 || s.masks.size() >= kMaxMasks) {
+    ++s.maskOverflow;
+    return;
+  }
   Mask m;
   if (!s.maskPool.empty()) {
     m.coverage = std::move(s.maskPool.back());
@@ -186,11 +199,16 @@ void RasterRenderer::BeginMask() {
 
 void RasterRenderer::EndMask() {
   State& s = *s_;
+  if (s.maskOverflow > 0) return;
   if (!s.masks.empty() && s.masks.back().building) s.masks.back().building = false;
 }
 
 void RasterRenderer::PopMask() {
   State& s = *s_;
+  if (s.maskOverflow > 0) {
+    --s.maskOverflow;
+    return;
+  }
   if (s.masks.empty()) return;
   Mask& m = s.masks.back();
   const Rect& b = m.bounds;
@@ -202,6 +220,10 @@ void RasterRenderer::PopMask() {
 
 void RasterRenderer::PushLayer(BlendMode mode) {
   State& s = *s_;
+  if (s.layerOverflow > 0 || s.layers.size() >= kMaxLayers) {
+    ++s.layerOverflow;  // drawn straight into the enclosing group instead
+    return;
+  }
   Layer l;
   l.mode = mode;
   if (!s.layerPool.empty()) {
@@ -214,6 +236,10 @@ void RasterRenderer::PushLayer(BlendMode mode) {
 
 void RasterRenderer::PopLayer() {
   State& s = *s_;
+  if (s.layerOverflow > 0) {
+    --s.layerOverflow;
+    return;
+  }
   if (s.layers.empty()) return;
   Layer l = std::move(s.layers.back());
   s.layers.pop_back();

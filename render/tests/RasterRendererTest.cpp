@@ -401,6 +401,25 @@ TEST(RasterRendererTest, LayersCompositeAsOneWithTheirBlendMode) {
   r.PopMask();
 }
 
+TEST(RasterRendererTest, NestingBeyondTheLimitsStaysBalanced) {
+  Image img = Canvas(4, 1);
+  RasterRenderer r(img);
+  for (int i = 0; i < 200; ++i) r.PushLayer(BlendMode::Layer);
+  r.Fill(Rect(0, 0, 1, 1), FillRule::NonZero, SolidPaint(kRed), {}, {});
+  for (int i = 0; i < 200; ++i) r.PopLayer();
+  EXPECT_EQ(At(img, 0, 0), 0xFFFF0000u);  // the innermost groups drew into an outer one
+  for (int i = 0; i < 200; ++i) {
+    r.BeginMask();
+    r.Fill(Rect(0, 0, 4, 1), FillRule::NonZero, SolidPaint(kWhite), {}, {});
+    r.EndMask();
+  }
+  r.Fill(Rect(1, 0, 2, 1), FillRule::NonZero, SolidPaint(kRed), {}, {});  // too deep: not shown
+  for (int i = 0; i < 200; ++i) r.PopMask();
+  EXPECT_EQ(At(img, 1, 0), 0u);
+  r.Fill(Rect(2, 0, 3, 1), FillRule::NonZero, SolidPaint(kRed), {}, {});  // every mask popped again
+  EXPECT_EQ(At(img, 2, 0), 0xFFFF0000u);
+}
+
 TEST(RasterRendererTest, SameInputGivesSamePixels) {
   // Every operation is integer or exactly rounded, so repeated frames are bit-identical.
   auto draw = [] {
