@@ -23,6 +23,12 @@ else()
 endif()
 
 add_compile_options(-Wall -Wextra)
+# Pictures must come out the same on every machine: no fused multiply-add contraction, and on i686 SSE2
+# arithmetic instead of x87's 80-bit intermediates (matrices, gradients and coverage are computed in floats).
+add_compile_options(-ffp-contract=off)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86)$")
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
 
 if(BRV_SANITIZE AND NOT WIN32)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
