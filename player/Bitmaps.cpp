@@ -1,6 +1,7 @@
 #include "player/Bitmaps.h"
 
-#include <zlib.h>
+#include "swf/Container.h"
+
 
 #include <algorithm>
 #include <cstring>
@@ -136,31 +137,6 @@ std::shared_ptr<render::Image> DecodeWithStb(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-std::vector<uint8_t> InflateUpTo(const uint8_t* data, size_t size, size_t limit) {
-  std::vector<uint8_t> out;
-  z_stream z{};
-  if (size == 0 || inflateInit(&z) != Z_OK) return out;
-  z.next_in = const_cast<uint8_t*>(data);
-  z.avail_in = static_cast<uInt>(std::min<size_t>(size, 0x7fffffff));
-  out.resize(std::min(limit, std::max<size_t>(size * 4, 4096)));
-  size_t produced = 0;
-  for (;;) {
-    if (produced == out.size()) {
-      if (out.size() >= limit) break;
-      out.resize(std::min(limit, out.size() * 2));
-    }
-    z.next_out = out.data() + produced;
-    z.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - produced, 0x7fffffff));
-    size_t before = z.avail_out;
-    int rc = inflate(&z, Z_NO_FLUSH);
-    produced += before - z.avail_out;
-    if (rc != Z_OK) break;
-  }
-  inflateEnd(&z);
-  out.resize(produced);
-  return out;
-}
-
 std::shared_ptr<const render::Image> DecodeDefineBits(const uint8_t* data, size_t size,
                                                       const std::vector<uint8_t>& tables) {
   SkipBadPrefix(data, size);
@@ -186,7 +162,7 @@ std::shared_ptr<const render::Image> DecodeEmbeddedImage(const uint8_t* data, si
   auto img = DecodeWithStb(data, size);
   if (!img || alpha == nullptr || alphaSize == 0) return img;
   size_t count = img->pixels.size();
-  std::vector<uint8_t> a = InflateUpTo(alpha, alphaSize, count);
+  std::vector<uint8_t> a = swf::InflateUpTo(alpha, alphaSize, count);
   if (a.size() != count) return img;
   for (size_t i = 0; i < count; ++i) {
     uint32_t px = img->pixels[i];
@@ -213,7 +189,7 @@ std::shared_ptr<const render::Image> DecodeLossless(swf::Reader& r, bool withAlp
   size_t tableBytes = tableSize * entryBytes;
   size_t need = tableBytes + stride * size_t(h);
   swf::Reader rest = r.Rest();
-  std::vector<uint8_t> raw = InflateUpTo(rest.Current(), rest.Remaining(), need);
+  std::vector<uint8_t> raw = swf::InflateUpTo(rest.Current(), rest.Remaining(), need);
   if (raw.size() != need) return nullptr;
   auto img = std::make_shared<render::Image>();
   img->width = w;

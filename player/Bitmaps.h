@@ -25,7 +25,4 @@ std::shared_ptr<const render::Image> DecodeEmbeddedImage(const uint8_t* data, si
 // DefineBitsLossless (withAlpha false) or DefineBitsLossless2, after the character id.
 std::shared_ptr<const render::Image> DecodeLossless(swf::Reader& r, bool withAlpha);
 
-// Inflates a zlib stream into at most `limit` bytes; returns what came out before any damage.
-std::vector<uint8_t> InflateUpTo(const uint8_t* data, size_t size, size_t limit);
-
 }  // namespace player

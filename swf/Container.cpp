@@ -6,11 +6,8 @@
 #include <cstring>
 
 namespace swf {
-namespace {
 
-// Inflates as much of the zlib stream as is sound, up to `limit` bytes; a damaged or cut stream
-// keeps what came out before the damage.
-std::vector<uint8_t> Inflate(const uint8_t* data, size_t size, size_t limit) {
+std::vector<uint8_t> InflateUpTo(const uint8_t* data, size_t size, size_t limit) {
   std::vector<uint8_t> out;
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return out;
@@ -38,8 +35,6 @@ std::vector<uint8_t> Inflate(const uint8_t* data, size_t size, size_t limit) {
   return out;
 }
 
-}  // namespace
-
 std::optional<Container> OpenContainer(const uint8_t* data, size_t size) {
   if (data == nullptr || size < 8) return std::nullopt;
   bool compressed;
@@ -58,7 +53,7 @@ std::optional<Container> OpenContainer(const uint8_t* data, size_t size) {
   std::vector<uint8_t> body;
   if (compressed) {
     // The declared length is not trusted: the stream's own end (or damage) ends the body.
-    body = Inflate(data + 8, size - 8, kMaxBodySize);
+    body = InflateUpTo(data + 8, size - 8, kMaxBodySize);
   } else {
     body.assign(data + 8, data + std::min(size, kMaxBodySize + 8));
   }

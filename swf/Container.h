@@ -33,4 +33,8 @@ constexpr size_t kMaxBodySize = 256u << 20;
 // that cannot be read.
 std::optional<Container> OpenContainer(const uint8_t* data, size_t size);
 
+// Inflates as much of a zlib stream as is sound, up to `limit` bytes; a damaged or cut stream keeps
+// what came out before the damage. Never allocates more than `limit` bytes of output.
+std::vector<uint8_t> InflateUpTo(const uint8_t* data, size_t size, size_t limit);
+
 }  // namespace swf
