@@ -125,6 +125,10 @@ Bytes WithResources(const Bytes& file, const ResourceTable& table) {
         !std::all_of(file.begin() + headerAt, file.begin() + headerAt + kSectionHeaderSize, [](uint8_t b) { return b == 0; }))
       throw FormatError("no room in the headers for another section");
     uint64_t nextVa = AlignUp(uint64_t{sections[last].virtualAddress} + SpanOf(sections[last]), sectionAlign);
+    // Past every section's raw bytes too: a reader that maps addresses through raw sizes (as ours does)
+    // must not find an older section at the new one's address.
+    for (const Section& s : sections)
+      nextVa = std::max(nextVa, AlignUp(uint64_t{s.virtualAddress} + std::max(SpanOf(s), s.rawSize), sectionAlign));
     uint64_t nextRaw = AlignUp(std::max<uint64_t>(file.size(), endOfSections), fileAlign);
     if (nextVa > 0xFFFFFFFFull || nextRaw > 0xFFFFFFFFull) throw FormatError("image too large for another section");
     va = static_cast<uint32_t>(nextVa);
