@@ -75,6 +75,7 @@ struct Context {
   double frameMs = 1000.0 / 12;
   int liveClips = 0;
   bool changed = true;  // the display list changed since the flag was last cleared
+  int actionsPerTick = kActionBudget;    // the allowance each tick starts with
   int actionBudget = kActionBudget;      // actions left to run in this tick
   int creationBudget = kCreationBudget;  // sprite instances left to create in this tick
   int objectBudget = kObjectBudget;      // script objects left to create in this tick

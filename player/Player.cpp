@@ -279,8 +279,10 @@ void DrawClip(const Clip& clip, DrawState& s, const render::Matrix& m, const ren
 
 }  // namespace
 
-Player::Player(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
+Player::Player(std::shared_ptr<const Movie> movie, int actionsPerTick) : movie_(std::move(movie)) {
   ctx_ = std::make_unique<Context>();
+  if (actionsPerTick > 0) ctx_->actionsPerTick = std::min(actionsPerTick, kActionBudget);
+  ctx_->actionBudget = ctx_->actionsPerTick;
   ctx_->movie = movie_.get();
   ctx_->version = movie_->header.version;
   ctx_->frameMs = 1000.0 / FrameRate();
@@ -319,7 +321,7 @@ int Player::CurrentFrame() const { return root_->frame + 1; }
 
 void Player::BeginTick() {
   ctx_->changed = false;
-  ctx_->actionBudget = kActionBudget;
+  ctx_->actionBudget = ctx_->actionsPerTick;
   ctx_->creationBudget = kCreationBudget;
   ctx_->objectBudget = kObjectBudget;
   ctx_->stringBudget = kStringBudget;

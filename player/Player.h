@@ -42,7 +42,9 @@ std::shared_ptr<const Movie> LoadMovie(const uint8_t* data, size_t size,
 class Player {
  public:
   // `movie` must not be null. The new player shows frame 1 with its actions run, playing and looping.
-  explicit Player(std::shared_ptr<const Movie> movie);
+  // Scripts run at most `actionsPerTick` actions a tick (0: the default of 200,000, also the most);
+  // a smaller allowance ends runaway scripts sooner.
+  explicit Player(std::shared_ptr<const Movie> movie, int actionsPerTick = 0);
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;

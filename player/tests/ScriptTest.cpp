@@ -314,6 +314,31 @@ TEST(Script, RunawayScriptsStopAtTheirLimits) {
   }
 }
 
+TEST(Script, TheActionAllowanceBoundsEachTick) {
+  // while (true) _x = _x + 1; under a shape, so the root's _x counts the loops that ran.
+  Asm a;
+  size_t top = a.code.size();
+  a.Str("_x").Get("_x").Num(1).Op(0x47).Op(0x1D);
+  a.Back(0x99, top);
+  TagStream t;
+  t.RectShape(1, 10, 10, kRed);
+  t.Place(1, 1);
+  t.Actions(a.code);
+  t.ShowFrame();
+  auto movie = Load(swf::testing::Movie(t, 100, 100, 10));
+  auto loopsRun = [&](int actionsPerTick) {
+    player::Player p(movie, actionsPerTick);
+    player::testing::RecordingRenderer r;
+    p.Render(r, render::Matrix());
+    return r.Fills().empty() ? -1.0 : r.Fills()[0].minX;
+  };
+  double small = loopsRun(1000), full = loopsRun(0);
+  EXPECT_GT(small, 100);
+  EXPECT_LE(small, 1000);
+  EXPECT_GT(full, 100 * small);  // the default allowance is 200 times larger
+  EXPECT_EQ(loopsRun(1 << 30), full);  // and also the most
+}
+
 TEST(Script, RandomRepeatsAndTimeFollowsTicks) {
   // _x = random(1000) + random(1000); _y = getTimer(); in frame 2 of 2, so it runs at ticks 1 and 3.
   Asm a;

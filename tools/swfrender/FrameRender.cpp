@@ -10,7 +10,7 @@ namespace swfrender {
 render::Image RenderFrame(const uint8_t* data, size_t size, const FrameRequest& request) {
   std::shared_ptr<const player::Movie> movie = player::LoadMovie(data, size, request.deviceFonts);
   if (!movie) throw MovieError("not a SWF movie");
-  player::Player player(movie);
+  player::Player player(movie, request.actionsPerTick);
   for (int i = 1; i < request.frame; ++i) player.Advance();
 
   const int stageW = player.StageWidth(), stageH = player.StageHeight();

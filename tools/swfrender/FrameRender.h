@@ -25,6 +25,7 @@ struct FrameRequest {
   bool antiAlias = true;       // the control's "high" quality; off: "low", no anti-aliasing
   // The machine's fonts for text the movie does not embed; null leaves such text out.
   std::shared_ptr<fonts::DeviceFonts> deviceFonts;
+  int actionsPerTick = 0;      // script actions a tick at most; 0: the player's default
 };
 
 // Loads the movie from `data`, plays it to `request.frame` and draws that frame scaled to show all

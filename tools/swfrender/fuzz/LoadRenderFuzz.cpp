@@ -14,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   request.height = 48;
   // The last byte picks how far to play, so timelines and frame actions get exercised too.
   request.frame = size > 0 ? 1 + data[size - 1] % 8 : 1;
+  // Runaway scripts would spend the full allowance of actions on every frame: a smaller one keeps
+  // them on the same paths at a fraction of the time (the player tests run the full allowance).
+  request.actionsPerTick = 4000;
   try {
     swfrender::RenderFrame(data, size, request);
   } catch (const swfrender::MovieError&) {
