@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -97,6 +98,7 @@ struct Context {
   std::map<uint16_t, Object*> classes;  // Object.registerClass: sprite -> constructor
   std::vector<Interval> intervals;
   int nextIntervalId = 1;
+  std::function<void(const std::string&)> trace;  // where trace() output goes; empty: dropped
 
   // Work that is not one action (long lists walked, text laid out) counts against the budget.
   void Charge(size_t units) {

@@ -15,7 +15,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "render/Renderer.h"
 
@@ -39,12 +41,17 @@ struct DisplayObject;
 std::shared_ptr<const Movie> LoadMovie(const uint8_t* data, size_t size,
                                        std::shared_ptr<fonts::DeviceFonts> deviceFonts = nullptr);
 
+// Receives what scripts print with trace(), one call at a time, the value already converted to a
+// string as the movie's SWF version converts it (UTF-8 for SWF 6 and later).
+using TraceSink = std::function<void(const std::string& line)>;
+
 class Player {
  public:
   // `movie` must not be null. The new player shows frame 1 with its actions run, playing and looping.
   // Scripts run at most `actionsPerTick` actions a tick (0: the default of 200,000, also the most);
-  // a smaller allowance ends runaway scripts sooner.
-  explicit Player(std::shared_ptr<const Movie> movie, int actionsPerTick = 0);
+  // a smaller allowance ends runaway scripts sooner. `trace`, when given, gets every trace() call,
+  // frame 1's included.
+  explicit Player(std::shared_ptr<const Movie> movie, int actionsPerTick = 0, TraceSink trace = nullptr);
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;

@@ -24,6 +24,19 @@ std::shared_ptr<DisplayObject> Hold(DisplayObject* d) {
   return d != nullptr ? d->weak_from_this().lock() : nullptr;
 }
 
+std::string Latin1ToUtf8(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c < 0x80) {
+      out += char(c);
+    } else {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 // A script ran out of what it may use in this tick: the rest of the tick runs no more actions.
 struct OutOfBudget {};
 
@@ -831,7 +844,16 @@ Value Executor::Execute() {
       }
 
       // What needs no answer here: the stack is kept right.
-      case 0x26: Pop(); break;           // ActionTrace
+      case 0x26: {  // ActionTrace: undefined prints as "undefined" in every version
+        Value v = Pop();
+        if (ctx_.trace) {
+          std::string text = v.IsUndefined() ? std::string("undefined") : m_.Str(v);
+          // Before SWF 6 strings are single bytes of the Latin-1 family: out they go as UTF-8.
+          if (m_.version < 6) text = Latin1ToUtf8(text);
+          ctx_.trace(text);
+        }
+        break;
+      }
       case 0x9E: CallFrame(Pop()); break;  // ActionCall
       case 0x9A: Pop(); Pop(); break;    // ActionGetURL2
       case 0x24: {  // ActionCloneSprite: duplicateMovieClip(target, name, depth)
