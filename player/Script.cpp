@@ -1037,9 +1037,8 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
       Object* o = object.object;
       if (o->isArray) {
         if (name == "length") return Value::Number(double(o->elements.size()));
-        char* end = nullptr;
-        unsigned long i = std::strtoul(name.c_str(), &end, 10);
-        if (!name.empty() && *end == '\0') return i < o->elements.size() ? o->elements[i] : Value();
+        size_t i = 0;
+        if (ArrayIndex(name, i)) return i < o->elements.size() ? o->elements[i] : Value();
       }
       std::string key = Key(name);
       if (auto d = o->transformOf.lock(); d && key == "matrix") return MatrixObject(*this, d->matrix);
@@ -1079,9 +1078,8 @@ void Machine::SetMember(const Value& object, const std::string& name, const Valu
   if (object.type != Value::Type::Object) return;
   Object* o = object.object;
   if (o->isArray) {
-    char* end = nullptr;
-    unsigned long i = std::strtoul(name.c_str(), &end, 10);
-    bool index = !name.empty() && *end == '\0';
+    size_t i = 0;
+    bool index = ArrayIndex(name, i);
     if (name == "length" || index) {
       size_t size = name == "length" ? size_t(std::max(0.0, std::min(Num(value), double(kMaxElements)))) : i + 1;
       if (size > kMaxElements) return;

@@ -162,6 +162,18 @@ bool ToBoolean(const Value& v, int version) {
   return false;
 }
 
+bool ArrayIndex(const std::string& name, size_t& index) {
+  if (name.empty() || name.size() > 10 || (name[0] == '0' && name.size() > 1)) return false;
+  uint64_t n = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + uint64_t(c - '0');
+  }
+  if (n >= 4294967295u) return false;
+  index = size_t(n);
+  return true;
+}
+
 std::string TypeOf(const Value& v) {
   switch (v.type) {
     case Value::Type::Undefined: return "undefined";

@@ -123,6 +123,9 @@ bool ToBoolean(const Value& v, int version);
 std::string NumberToString(double n);
 // Integer conversion for bit operations: modulo 2^32, NaN and infinities to 0.
 int32_t ToInt32(double n);
+// Whether a member name is an array index: canonical decimal digits only ("0", "12"; not "-1",
+// "+1", " 1", "01" or "1.5"), below 2^32 - 1. Other names are plain members, never elements.
+bool ArrayIndex(const std::string& name, size_t& index);
 // typeof
 std::string TypeOf(const Value& v);
 // == (ActionEquals2) and === (ActionStrictEquals).
