@@ -1,16 +1,28 @@
 // The action interpreter (ActionScript 1 and 2 as SWF 4 to 8 encode it): a stack machine over
 // one action block at a time, bounded in actions per tick, call depth, stack size, string length
-// and objects created. It never throws and never reads past its block; a jump out of the block,
-// an unknown or damaged action record ends the block (unknown actions are stepped over).
-// Internal to the player.
+// and objects created. It never reads past its block; a jump out of the block, an unknown or
+// damaged action record ends the block (unknown actions are stepped over). Machine::Run, Call
+// and CallMethod throw ScriptThrow for a script's `throw` that no try in them caught, and
+// std::bad_alloc when memory runs out; the entry points below (RunBlock, RunClipEvents ...)
+// throw nothing: an uncaught throw ends that script and the movie goes on.
+// Internal to the player. The action handlers are in player/script/.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "player/Clip.h"
 
 namespace player {
+
+// A script's `throw`: the value thrown, on its way to the nearest enclosing catch.
+struct ScriptThrow : std::exception {
+  Value value;
+  ScriptThrow() = default;
+  explicit ScriptThrow(Value v) : value(std::move(v)) {}
+  const char* what() const noexcept override { return "uncaught script exception"; }
+};
 
 // Runs an action block with `clip` as its timeline.
 void RunBlock(Clip& clip, const ActionBlock& block);
