@@ -11,6 +11,7 @@
 #include "player/Bounds.h"
 #include "player/Script.h"
 #include "player/Text.h"
+#include "player/script/CoreObjects.h"
 #include "player/script/Support.h"
 
 namespace player {
@@ -19,41 +20,64 @@ namespace {
 
 // --- Global functions -------------------------------------------------------------------------
 
-Value MathFloor(Machine& m, const Value&, std::vector<Value>& a) { return Value::Number(std::floor(Arg(m, a, 0))); }
-Value MathCeil(Machine& m, const Value&, std::vector<Value>& a) { return Value::Number(std::ceil(Arg(m, a, 0))); }
-Value MathRound(Machine& m, const Value&, std::vector<Value>& a) {
-  return Value::Number(std::floor(Arg(m, a, 0) + 0.5));
+// Math functions read every argument given (valueOf runs on each), then use the first one or two.
+double MathArgs(Machine& m, std::vector<Value>& a, double* second = nullptr) {
+  double first = std::numeric_limits<double>::quiet_NaN(), other = first;
+  for (size_t i = 0; i < a.size(); ++i) {
+    double v = m.Num(a[i]);
+    if (i == 0) first = v;
+    if (i == 1) other = v;
+  }
+  if (second != nullptr) *second = other;
+  return first;
 }
-Value MathAbs(Machine& m, const Value&, std::vector<Value>& a) { return Value::Number(std::fabs(Arg(m, a, 0))); }
-Value MathSqrt(Machine& m, const Value&, std::vector<Value>& a) { return Value::Number(std::sqrt(Arg(m, a, 0))); }
-Value MathSin(Machine& m, const Value&, std::vector<Value>& a) { return Value::Number(std::sin(Arg(m, a, 0))); }
-Value MathCos(Machine& m, const Value&, std::vector<Value>& a) { return Value::Number(std::cos(Arg(m, a, 0))); }
-Value MathTan(Machine& m, const Value&, std::vector<Value>& a) { return Value::Number(std::tan(Arg(m, a, 0))); }
-Value MathAtan(Machine& m, const Value&, std::vector<Value>& a) { return Value::Number(std::atan(Arg(m, a, 0))); }
+
+template <double (*F)(double)>
+Value MathUnary(Machine& m, const Value&, std::vector<Value>& a) {
+  return Value::Number(F(MathArgs(m, a)));
+}
+double Round(double x) { return std::floor(x + 0.5); }
+double Floor(double x) { return std::floor(x); }
+double Ceil(double x) { return std::ceil(x); }
+double Abs(double x) { return std::fabs(x); }
+double Sqrt(double x) { return std::sqrt(x); }
+double Sin(double x) { return std::sin(x); }
+double Cos(double x) { return std::cos(x); }
+double Tan(double x) { return std::tan(x); }
+double Asin(double x) { return std::asin(x); }
+double Acos(double x) { return std::acos(x); }
+double Atan(double x) { return std::atan(x); }
+double Exp(double x) { return std::exp(x); }
+double Log(double x) { return std::log(x); }
 Value MathAtan2(Machine& m, const Value&, std::vector<Value>& a) {
-  return Value::Number(std::atan2(Arg(m, a, 0), Arg(m, a, 1)));
+  double x;
+  double y = MathArgs(m, a, &x);
+  return Value::Number(std::atan2(y, x));
 }
 Value MathPow(Machine& m, const Value&, std::vector<Value>& a) {
-  return Value::Number(std::pow(Arg(m, a, 0), Arg(m, a, 1)));
+  double e;
+  double b = MathArgs(m, a, &e);
+  return Value::Number(std::pow(b, e));
 }
-Value MathMin(Machine& m, const Value&, std::vector<Value>& a) {
-  double r = std::numeric_limits<double>::infinity();
-  for (size_t i = 0; i < a.size(); ++i) {
-    double v = Arg(m, a, i);
-    if (std::isnan(v)) return Value::Number(v);
-    r = std::min(r, v);
+// Math.min and Math.max: every argument read; a single one is compared with undefined (NaN).
+Value MathFold(Machine& m, std::vector<Value>& a, bool max) {
+  if (a.empty()) return Value::Number(max ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity());
+  double r = m.Num(a[0]);
+  if (a.size() == 1) {
+    return Value::Number(std::numeric_limits<double>::quiet_NaN());
+  }
+  for (size_t i = 1; i < a.size(); ++i) {
+    double v = m.Num(a[i]);
+    if (std::isnan(v) || std::isnan(r)) {
+      r = std::numeric_limits<double>::quiet_NaN();
+    } else {
+      r = max ? std::max(r, v) : std::min(r, v);
+    }
   }
   return Value::Number(r);
 }
-Value MathMax(Machine& m, const Value&, std::vector<Value>& a) {
-  double r = -std::numeric_limits<double>::infinity();
-  for (size_t i = 0; i < a.size(); ++i) {
-    double v = Arg(m, a, i);
-    if (std::isnan(v)) return Value::Number(v);
-    r = std::max(r, v);
-  }
-  return Value::Number(r);
-}
+Value MathMin(Machine& m, const Value&, std::vector<Value>& a) { return MathFold(m, a, false); }
+Value MathMax(Machine& m, const Value&, std::vector<Value>& a) { return MathFold(m, a, true); }
 Value MathRandom(Machine& m, const Value&, std::vector<Value>&) { return Value::Number(m.Random()); }
 Value GetTimer(Machine& m, const Value&, std::vector<Value>&) {
   return Value::Number(std::floor(double(m.ctx.tick) * m.ctx.frameMs));
@@ -63,13 +87,6 @@ Value RandomInt(Machine& m, const Value&, std::vector<Value>& a) {
   return Value::Number(max > 0 && max < 4294967296.0 ? std::floor(m.Random() * max) : 0);
 }
 Value Int(Machine& m, const Value&, std::vector<Value>& a) { return Value::Number(double(ToInt32(Arg(m, a, 0)))); }
-Value StringFn(Machine& m, const Value&, std::vector<Value>& a) {
-  return Value::String(a.empty() ? "" : m.Str(a[0]));
-}
-Value NumberFn(Machine& m, const Value&, std::vector<Value>& a) { return Value::Number(a.empty() ? 0 : Arg(m, a, 0)); }
-Value BooleanFn(Machine& m, const Value&, std::vector<Value>& a) {
-  return Value::Bool(!a.empty() && ToBoolean(a[0], m.version));
-}
 Value IsNaN(Machine& m, const Value&, std::vector<Value>& a) { return Value::Bool(std::isnan(Arg(m, a, 0))); }
 Value IsFinite(Machine& m, const Value&, std::vector<Value>& a) { return Value::Bool(std::isfinite(Arg(m, a, 0))); }
 Value ParseInt(Machine& m, const Value&, std::vector<Value>& a) {
@@ -296,6 +313,33 @@ bool CallStringMethod(Machine& m, const std::string& s, const std::string& name,
     for (auto& c : t) c = char(name == "toUpperCase" ? std::toupper(static_cast<unsigned char>(c))
                                                       : std::tolower(static_cast<unsigned char>(c)));
     out = Value::String(std::move(t));
+  } else if (name == "lastIndexOf") {
+    std::string what = args.empty() ? "undefined" : m.Str(args[0]);
+    m.Charge(s.size() / 16);
+    if (what.size() > 4096 && s.size() > 4096) {
+      out = Value::Number(-1);
+      return true;
+    }
+    size_t from = args.size() < 2 || std::isnan(a1) ? std::string::npos : a1 < 0 ? 0 : size_t(std::min(a1, double(s.size())));
+    if (args.size() >= 2 && a1 < 0) {
+      out = Value::Number(-1);
+      return true;
+    }
+    size_t at = s.rfind(what, from);
+    out = Value::Number(at == std::string::npos ? -1 : double(at));
+  } else if (name == "slice") {
+    auto rel = [&s](double v, double fallback) {
+      if (std::isnan(v)) return fallback;
+      v = std::trunc(v);
+      if (v < 0) v = std::max(0.0, double(s.size()) + v);
+      return std::min(v, double(s.size()));
+    };
+    double i = rel(args.empty() ? 0 : a0, 0), j = args.size() < 2 || args[1].IsUndefined() ? double(s.size()) : rel(a1, 0);
+    out = Value::String(i < j ? s.substr(size_t(i), size_t(j - i)) : "");
+  } else if (name == "concat") {
+    std::string t = s;
+    for (const auto& v : args) t += m.Str(v);
+    out = Value::String(Cut(std::move(t)));
   } else if (name == "toString" || name == "valueOf") {
     out = Value::String(s);
   } else {
@@ -336,20 +380,31 @@ void InitGlobals(Context& ctx) {
   auto add = [&ctx](Object* o, const char* name, NativeFunction f) { o->props[name] = NewFunction(ctx, f); };
   const bool lower = ctx.version < 7;
   auto key = [lower](std::string s) { return lower ? Lower(s) : s; };
+  InitCoreObjects(ctx, *g);
   Object* math = ctx.heap.New();
   if (math != nullptr) {
     const std::pair<const char*, NativeFunction> fns[] = {
-        {"floor", MathFloor}, {"ceil", MathCeil}, {"round", MathRound}, {"abs", MathAbs},   {"sqrt", MathSqrt},
-        {"sin", MathSin},     {"cos", MathCos},   {"tan", MathTan},     {"atan", MathAtan}, {"atan2", MathAtan2},
-        {"pow", MathPow},     {"min", MathMin},   {"max", MathMax},     {"random", MathRandom}};
+        {"floor", MathUnary<Floor>}, {"ceil", MathUnary<Ceil>}, {"round", MathUnary<Round>},
+        {"abs", MathUnary<Abs>},     {"sqrt", MathUnary<Sqrt>}, {"sin", MathUnary<Sin>},
+        {"cos", MathUnary<Cos>},     {"tan", MathUnary<Tan>},   {"asin", MathUnary<Asin>},
+        {"acos", MathUnary<Acos>},   {"atan", MathUnary<Atan>}, {"exp", MathUnary<Exp>},
+        {"log", MathUnary<Log>},     {"atan2", MathAtan2},      {"pow", MathPow},
+        {"min", MathMin},            {"max", MathMax},          {"random", MathRandom}};
     for (const auto& [name, f] : fns) add(math, key(name).c_str(), f);
     math->props[key("PI")] = Value::Number(kPi);
     math->props[key("E")] = Value::Number(std::exp(1.0));
+    math->props[key("LN2")] = Value::Number(std::log(2.0));
+    math->props[key("LN10")] = Value::Number(std::log(10.0));
+    math->props[key("LOG2E")] = Value::Number(1 / std::log(2.0));
+    math->props[key("LOG10E")] = Value::Number(1 / std::log(10.0));
+    math->props[key("SQRT1_2")] = Value::Number(std::sqrt(0.5));
+    math->props[key("SQRT2")] = Value::Number(std::sqrt(2.0));
+    math->proto = ctx.objectProto;
     g->props[key("Math")] = Value::Obj(math);
   }
   const std::pair<const char*, NativeFunction> fns[] = {
-      {"getTimer", GetTimer}, {"random", RandomInt},     {"int", Int},           {"String", StringFn},
-      {"Number", NumberFn},   {"Boolean", BooleanFn},    {"isNaN", IsNaN},       {"isFinite", IsFinite},
+      {"getTimer", GetTimer}, {"random", RandomInt},     {"int", Int},
+      {"isNaN", IsNaN},       {"isFinite", IsFinite},
       {"parseInt", ParseInt}, {"parseFloat", ParseFloat}, {"trace", Nothing},    {"TextFormat", TextFormatFn},
       {"setInterval", SetInterval}, {"clearInterval", ClearInterval}, {"fscommand", Nothing}, {"stopAllSounds", Nothing}};
   for (const auto& [name, f] : fns) add(g, key(name).c_str(), f);
@@ -363,11 +418,9 @@ void InitGlobals(Context& ctx) {
     color.object->props["prototype"] = Value::Obj(colorProto);
     g->props[key("Color")] = color;
   }
-  Value object = NewFunction(ctx, Nothing);
-  if (object.type == Value::Type::Object) {
-    add(object.object, key("registerClass").c_str(), RegisterClass);
-    g->props[key("Object")] = object;
-  }
+  auto object = g->props.find(key("Object"));
+  if (object != g->props.end() && object->second.type == Value::Type::Object)
+    add(object->second.object, key("registerClass").c_str(), RegisterClass);
   // MovieClip: a prototype for classes of clips; its methods are built in.
   Value movieClip = NewFunction(ctx, Nothing);
   if (movieClip.type == Value::Type::Object) g->props[key("MovieClip")] = movieClip;

@@ -91,6 +91,13 @@ struct Context {
   std::deque<QueuedAction> targeted;
   Heap heap;
   Object* globals = nullptr;
+  // The built-in prototypes: what plain objects, functions, arrays and wrapped primitives inherit.
+  Object* objectProto = nullptr;
+  Object* functionProto = nullptr;
+  Object* arrayProto = nullptr;
+  Object* stringProto = nullptr;
+  Object* numberProto = nullptr;
+  Object* booleanProto = nullptr;
   // Display objects with script members, for the collector: those members are alive.
   std::unordered_set<DisplayObject*> withVars;
   std::vector<std::weak_ptr<DisplayObject>> withEnterFrame;  // clips that were given onEnterFrame

@@ -41,6 +41,7 @@ void Executor::OpDefineFunction(const ActionRecord& r) {
   Object* f = m_.NewObject();
   if (f == nullptr) return;
   f->code = std::move(fn);
+  f->proto = ctx_.functionProto;
   f->scope = act_.chain;
   if (act_.locals != nullptr) f->scope.push_back(act_.locals);
   f->home = Hold(Target());
@@ -102,7 +103,7 @@ void Executor::OpInitArray(const ActionRecord&) {
 void Executor::OpInitObject(const ActionRecord&) {
   double n = m_.Num(Pop());
   size_t count = n > 0 ? (n > double(kMaxArgs) ? kMaxArgs : size_t(n)) : 0;
-  Object* o = m_.NewObject();
+  Object* o = m_.NewPlain();
   for (size_t i = 0; i < count; ++i) {
     Value v = Pop();
     std::string name = m_.Str(Pop());
@@ -118,13 +119,15 @@ void Executor::OpExtends(const ActionRecord&) {
   if (proto == nullptr) return;
   Value superProto = m_.GetMember(super, "prototype");
   if (superProto.type == Value::Type::Object) proto->proto = superProto.object;
+  // What super() calls from the subclass.
+  proto->props["__constructor__"] = super;
+  proto->flags["__constructor__"] = Object::kDontEnum;
   m_.SetMember(sub, "prototype", Value::Obj(proto));
 }
 
 void Executor::OpInstanceOf(const ActionRecord&) {
-  Pop();
-  Pop();
-  Push(Value::Bool(false));
+  Value ctor = Pop(), object = Pop();
+  Push(Value::Bool(m_.InstanceOf(object, ctor)));
 }
 
 void Executor::OpCastOp(const ActionRecord&) {
@@ -138,23 +141,23 @@ void Executor::OpImplementsOp(const ActionRecord&) {
   PopArgs();
 }
 
-Value Executor::Construct(const Value& ctor, const std::string& name, std::vector<Value>& args) {
-  if (name == "Array") {
-    if (args.size() == 1 && args[0].type == Value::Type::Number) {
-      double n = args[0].number;
-      std::vector<Value> elements(n > 0 && n <= 1000 ? size_t(n) : 0);
-      return m_.NewArray(std::move(elements));
-    }
-    return m_.NewArray(std::move(args));
-  }
+Value Executor::Construct(const Value& ctor, const std::string&, std::vector<Value>& args) {
+  if (ctor.type != Value::Type::Object || !ctor.object->IsFunction()) return Value();
   Object* o = m_.NewObject();
   if (o == nullptr) return Value();
   Value self = Value::Obj(o);
-  if (ctor.type == Value::Type::Object && ctor.object->IsFunction()) {
-    Value proto = m_.GetMember(ctor, "prototype");
-    if (proto.type == Value::Type::Object) o->proto = proto.object;
-    m_.Call(ctor, self, args);
+  Value proto = m_.GetMember(ctor, "prototype");
+  if (proto.type == Value::Type::Object) o->proto = proto.object;
+  o->props["__constructor__"] = ctor;
+  o->flags["__constructor__"] = Object::kDontEnum;
+  if (m_.version < 7) {
+    o->props["constructor"] = ctor;
+    o->flags["constructor"] = Object::kDontEnum;
   }
+  Value made = m_.Call(ctor, self, args);
+  // Native constructors (Array, Object ...) may make the object themselves.
+  if (ctor.object->native != nullptr && (made.type == Value::Type::Object || made.type == Value::Type::Display))
+    return made;
   return self;
 }
 

@@ -115,9 +115,9 @@ void Executor::OpArithmetic(const ActionRecord& r) {
 
 void Executor::OpAdd2(const ActionRecord&) {
   Value b = Pop(), a = Pop();
-  auto isText = [](const Value& v) {
-    return v.type == Value::Type::String || v.type == Value::Type::Object || v.type == Value::Type::Display;
-  };
+  a = m_.ToPrimitive(a);
+  b = m_.ToPrimitive(b);
+  auto isText = [](const Value& v) { return v.type == Value::Type::String || v.type == Value::Type::Display; };
   if (isText(a) || isText(b)) {
     std::string s = m_.Str(a);
     s += m_.Str(b);
@@ -149,6 +149,8 @@ void Executor::OpLess(const ActionRecord&) {
 void Executor::OpLess2(const ActionRecord& r) {
   Value b = Pop(), a = Pop();
   if (r.code == ActionCode::Greater) std::swap(a, b);
+  a = m_.ToPrimitive(a);
+  b = m_.ToPrimitive(b);
   if (a.type == Value::Type::String && b.type == Value::Type::String) {
     Push(Value::Bool(a.string < b.string));
     return;
@@ -163,6 +165,12 @@ void Executor::OpLess2(const ActionRecord& r) {
 
 void Executor::OpEquals2(const ActionRecord&) {
   Value b = Pop(), a = Pop();
+  // An object against a primitive compares as its valueOf().
+  auto primitive = [](const Value& v) {
+    return v.type == Value::Type::String || v.type == Value::Type::Number || v.type == Value::Type::Boolean;
+  };
+  if (a.type == Value::Type::Object && primitive(b)) a = m_.ToPrimitive(a);
+  if (b.type == Value::Type::Object && primitive(a)) b = m_.ToPrimitive(b);
   Push(Value::Bool(LooseEquals(a, b, m_.version)));
 }
 

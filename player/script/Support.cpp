@@ -194,6 +194,7 @@ Value NewFunction(Context& ctx, NativeFunction f) {
   Object* o = ctx.heap.New();
   if (o == nullptr) return Value();
   o->native = f;
+  o->proto = ctx.functionProto;
   return Value::Obj(o);
 }
 

@@ -1,5 +1,7 @@
 // Variables and members: names along the scope chain, paths, members of objects and clips,
 // properties by number, deletion and enumeration.
+#include <set>
+
 #include "player/script/Executor.h"
 
 namespace player {
@@ -73,6 +75,7 @@ Value Executor::GetPlain(const std::string& name) {
     return Value::Display(Hold(t));
   }
   if (lower == "_global") return Value::Obj(ctx_.globals);
+  if (lower == "super" && act_.locals != nullptr && m_.version >= 6) return m_.SuperObject(act_);
   if (t != nullptr && t->clip) {
     if (lower == "_root" || lower == "_level0") return Value::Display(Hold(t->clip->Root()->owner));
     if (lower == "_parent") return t->clip->parent ? Value::Display(Hold(t->clip->parent->owner)) : Value();
@@ -191,14 +194,27 @@ void Executor::OpDefineLocal2(const ActionRecord&) {
   if (act_.locals != nullptr) act_.locals->props.emplace(m_.Key(name), Value());
 }
 
+namespace {
+
+// Deletes o's own member `key` unless it is flagged DONT_DELETE; whether it did.
+bool DeleteOwn(Object* o, const std::string& key) {
+  if (o == nullptr || (o->Flags(key) & Object::kDontDelete)) return false;
+  bool done = o->props.erase(key) > 0;
+  done = o->accessors.erase(key) > 0 || done;
+  if (done) o->flags.erase(key);
+  return done;
+}
+
+}  // namespace
+
 void Executor::OpDelete(const ActionRecord&) {
   std::string name = m_.Str(Pop());
   Value object = Pop();
   bool done = false;
   if (object.type == Value::Type::Object) {
-    done = object.object->props.erase(m_.Key(name)) > 0;
-  } else if (auto d = object.Target(); d && d->vars != nullptr) {
-    done = d->vars->props.erase(m_.Key(name)) > 0;
+    done = DeleteOwn(object.object, m_.Key(name));
+  } else if (auto d = object.Target()) {
+    done = DeleteOwn(d->vars, m_.Key(name));
   }
   Push(Value::Bool(done));
 }
@@ -206,9 +222,11 @@ void Executor::OpDelete(const ActionRecord&) {
 void Executor::OpDelete2(const ActionRecord&) {
   std::string key = m_.Key(m_.Str(Pop()));
   bool done = false;
-  if (act_.locals != nullptr) done = act_.locals->props.erase(key) > 0;
+  if (act_.locals != nullptr) done = DeleteOwn(act_.locals, key);
+  for (auto s = act_.chain.rbegin(); !done && s != act_.chain.rend(); ++s) done = DeleteOwn(*s, key);
   DisplayObject* t = Target();
-  if (!done && t != nullptr && t->vars != nullptr) done = t->vars->props.erase(key) > 0;
+  if (!done && t != nullptr) done = DeleteOwn(t->vars, key);
+  if (!done && ctx_.globals != nullptr) done = DeleteOwn(ctx_.globals, key);
   Push(Value::Bool(done));
 }
 
@@ -257,11 +275,24 @@ void Executor::OpEnumerate(const ActionRecord& r) {
   Object* o = object.type == Value::Type::Object ? object.object : nullptr;
   if (auto d = object.Target()) o = d->vars;
   if (o == nullptr) return;
-  // Pushed oldest first, so the loop that pops them meets the newest first.
-  for (size_t i = 0; i < o->elements.size(); ++i) Push(Value::String(NumberToString(double(i))));
-  m_.Charge(o->order.size() + o->elements.size());
-  o->CompactOrder();
-  for (const auto& name : o->order) Push(Value::String(name));
+  // Own members first, newest first, then those inherited; names met before and DONT_ENUM ones
+  // are left out. Pushed in reverse, so the loop that pops them meets them in that order.
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  int level = 0;
+  for (Object* at = o; at != nullptr && level < kMaxProtoChain; at = at->proto, ++level) {
+    m_.Charge(at->order.size() + at->elements.size());
+    at->CompactOrder();
+    std::vector<std::string> here;
+    for (size_t i = 0; i < at->elements.size(); ++i) here.push_back(NumberToString(double(i)));
+    for (const auto& name : at->order) here.push_back(name);
+    for (auto it = here.rbegin(); it != here.rend(); ++it) {
+      if (!seen.insert(*it).second) continue;
+      if (at->Flags(*it) & Object::kDontEnum) continue;
+      names.push_back(*it);
+    }
+  }
+  for (auto it = names.rbegin(); it != names.rend(); ++it) Push(Value::String(*it));
 }
 
 }  // namespace player
