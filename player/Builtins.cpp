@@ -98,17 +98,43 @@ Value ParseInt(Machine& m, const Value&, std::vector<Value>& a) {
   if (end == s.c_str()) return Value::Number(std::numeric_limits<double>::quiet_NaN());
   return Value::Number(double(v));
 }
+// parseFloat as the original player reads: leading spaces, a sign, digits with the first dot as
+// the decimal point (later dots are skipped), then an exponent if digits follow the "e" (read as
+// a 32-bit integer); anything after that ends the number.
 Value ParseFloat(Machine& m, const Value&, std::vector<Value>& a) {
-  std::string s = a.empty() ? "" : m.Str(a[0]);
-  size_t n = 0;
-  while (n < s.size() && (std::isdigit(static_cast<unsigned char>(s[n])) || s[n] == '.' || s[n] == '-' ||
-                          s[n] == '+' || s[n] == 'e' || s[n] == 'E' || s[n] == ' '))
-    ++n;
-  char* end = nullptr;
-  std::string t = s.substr(0, n);
-  double v = std::strtod(t.c_str(), &end);
-  if (end == t.c_str()) return Value::Number(std::numeric_limits<double>::quiet_NaN());
-  return Value::Number(v);
+  if (a.empty()) return Value();
+  std::string s = m.Str(a[0]);
+  size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  std::string text;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) text += s[i++];
+  bool digits = false, dot = false;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      text += c;
+      digits = true;
+    } else if (c == '.') {
+      if (!dot) text += c;
+      dot = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return Value::Number(std::numeric_limits<double>::quiet_NaN());
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    bool negative = false;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) negative = s[j++] == '-';
+    if (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+      uint32_t e = 0;
+      for (; j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])); ++j) e = e * 10 + uint32_t(s[j] - '0');
+      int32_t exponent = int32_t(e);
+      if (negative) exponent = -exponent;
+      text += "e" + std::to_string(exponent);
+    }
+  }
+  return Value::Number(std::strtod(text.c_str(), nullptr));
 }
 Value Nothing(Machine&, const Value&, std::vector<Value>&) { return Value(); }
 

@@ -105,6 +105,7 @@ struct Context {
   std::map<uint16_t, Object*> classes;  // Object.registerClass: sprite -> constructor
   std::vector<Interval> intervals;
   int nextIntervalId = 1;
+  int instanceCount = 0;  // unnamed objects placed so far: they are named "instance1" ...
   std::function<void(const std::string&)> trace;  // where trace() output goes; empty: dropped
 
   // Work that is not one action (long lists walked, text laid out) counts against the budget.

@@ -8,6 +8,17 @@
 
 namespace player {
 
+namespace {
+
+// A throw that no catch took ends its script; the player notes it in the trace output.
+void ReportUncaught(Context& ctx, const ScriptThrow& t) {
+  if (!ctx.trace) return;
+  std::string text = ToString(t.value, ctx.version);
+  ctx.trace("Warning: Uncaught exception, " + (ctx.version < 6 ? Latin1ToUtf8(text) : text));
+}
+
+}  // namespace
+
 void RunBlock(Clip& clip, const ActionBlock& block) {
   Context& ctx = clip.ctx;
   if (!block || ctx.halted || ctx.depth >= kMaxCallDepth) return;
@@ -19,6 +30,8 @@ void RunBlock(Clip& clip, const ActionBlock& block) {
     act.target = hold;
     act.registers.resize(4);
     m.Run(block, 0, block->size(), act);
+  } catch (const ScriptThrow& t) {
+    ReportUncaught(ctx, t);
   } catch (const std::exception&) {
     // Out of memory or the like: the script ends, the movie goes on.
   }
@@ -47,7 +60,9 @@ void RunEnterFrame(Context& ctx) {
       Value handler = m.GetMember(Value::Display(d), "onEnterFrame");
       std::vector<Value> none;
       if (handler.type == Value::Type::Object) m.Call(handler, Value::Display(d), none);
-    } catch (const std::exception&) {
+    } catch (const ScriptThrow& t) {
+    ReportUncaught(ctx, t);
+  } catch (const std::exception&) {
     }
   }
   // Drop the clips that are gone.
@@ -79,6 +94,8 @@ bool FieldVariable(DisplayObject& field, Value& where, std::string& name) {
 void SyncField(Context& ctx, DisplayObject& field) {
   try {
     SyncFieldText(ctx, field);
+  } catch (const ScriptThrow& t) {
+    ReportUncaught(ctx, t);
   } catch (const std::exception&) {
     // Out of memory: the field keeps its text.
   }
@@ -147,7 +164,9 @@ void RunIntervals(Context& ctx, Clip& root) {
       } else {
         m.CallMethod(i.object, i.method, i.args);
       }
-    } catch (const std::exception&) {
+    } catch (const ScriptThrow& t) {
+    ReportUncaught(ctx, t);
+  } catch (const std::exception&) {
     }
   }
 }
@@ -164,6 +183,8 @@ void ConstructClip(Context& ctx, DisplayObject& obj) {
     if (proto.type == Value::Type::Object && proto.object != vars) vars->proto = proto.object;
     std::vector<Value> none;
     m.Call(Value::Obj(it->second), self, none);
+  } catch (const ScriptThrow& t) {
+    ReportUncaught(ctx, t);
   } catch (const std::exception&) {
   }
 }

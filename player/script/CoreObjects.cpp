@@ -633,6 +633,8 @@ void InitCoreObjects(Context& ctx, Object& global) {
   }
 
   method(global, "ASSetPropFlags", AsSetPropFlags);
+  hidden(global, "NaN", Value::Number(kNaN));
+  hidden(global, "Infinity", Value::Number(std::numeric_limits<double>::infinity()));
 }
 
 }  // namespace player

@@ -29,8 +29,9 @@ Value Machine::ToPrimitive(const Value& v) {
     std::vector<Value> none;
     Value r = Call(f, v, none);
     if (r.type != Value::Type::Object) return r;
+    return Value::String(Str(v));
   }
-  return Value::String(Str(v));
+  return Value();  // an object without valueOf (no prototype) has no primitive value
 }
 
 double Machine::Num(const Value& v) {

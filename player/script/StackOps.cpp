@@ -207,8 +207,8 @@ void Executor::OpStringExtract(const ActionRecord&) {
 }
 
 void Executor::OpToInteger(const ActionRecord&) {
-  double n = m_.Num(Pop());
-  Push(Value::Number(std::isfinite(n) ? std::trunc(n) : (std::isnan(n) ? 0 : n)));
+  // int(): to a 32-bit integer, wrapping as bit operations do.
+  Push(Value::Number(double(ToInt32(m_.Num(Pop())))));
 }
 
 void Executor::OpCharToAscii(const ActionRecord&) {
@@ -247,7 +247,8 @@ void Executor::OpBitwise(const ActionRecord& r) {
     case ActionCode::BitXor: out = double(a ^ b); break;
     case ActionCode::BitLShift: out = double(int32_t(uint32_t(a) << (b & 31))); break;
     case ActionCode::BitRShift: out = double(a >> (b & 31)); break;
-    default: out = double(uint32_t(a) >> (b & 31)); break;
+    // A shift by nothing leaves the signed value (the original player's result).
+    default: out = (b & 31) == 0 ? double(a) : double(uint32_t(a) >> (b & 31)); break;
   }
   Push(Value::Number(out));
 }

@@ -1,4 +1,5 @@
 // Timeline actions: frame moves, tellTarget, call(frame), clips made and removed, trace.
+#include <algorithm>
 #include <cmath>
 
 #include "player/script/Executor.h"
@@ -158,6 +159,8 @@ void Executor::OpTrace(const ActionRecord&) {
   std::string text = v.IsUndefined() ? std::string("undefined") : m_.Str(v);
   // Before SWF 6 strings are single bytes of the Latin-1 family: out they go as UTF-8.
   if (m_.version < 6) text = Latin1ToUtf8(text);
+  // A carriage return ends a line of the output too.
+  std::replace(text.begin(), text.end(), '\r', '\n');
   ctx_.trace(text);
 }
 
