@@ -279,8 +279,9 @@ void DrawClip(const Clip& clip, DrawState& s, const render::Matrix& m, const ren
 
 }  // namespace
 
-Player::Player(std::shared_ptr<const Movie> movie, int actionsPerTick) : movie_(std::move(movie)) {
+Player::Player(std::shared_ptr<const Movie> movie, int actionsPerTick, TraceSink trace) : movie_(std::move(movie)) {
   ctx_ = std::make_unique<Context>();
+  ctx_->trace = std::move(trace);
   if (actionsPerTick > 0) ctx_->actionsPerTick = std::min(actionsPerTick, kActionBudget);
   ctx_->actionBudget = ctx_->actionsPerTick;
   ctx_->movie = movie_.get();

@@ -11,11 +11,20 @@
 // To stay finite on hostile movies a tick runs at most 200,000 actions, calls nest at most 64
 // deep, strings grow to 1 MB at most and scripts create a bounded number of objects and clips;
 // sprites nest at most 32 deep. getTimer and random repeat: time counts ticks, random is seeded.
+//
+// Failures: a script's own errors, an uncaught `throw` and the limits above end that script only;
+// nothing of them leaves the player. The calls below throw nothing but std::bad_alloc when the
+// machine's memory runs out (the constructor, Advance, GotoFrame and Render allocate). After such
+// a throw from Advance or GotoFrame the player stays usable: every display object and script
+// object is valid, the frame may be partly applied (some placements or actions of that tick not
+// done), and it may be advanced, drawn or destroyed. A constructor that throws leaves nothing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "render/Renderer.h"
 
@@ -39,12 +48,17 @@ struct DisplayObject;
 std::shared_ptr<const Movie> LoadMovie(const uint8_t* data, size_t size,
                                        std::shared_ptr<fonts::DeviceFonts> deviceFonts = nullptr);
 
+// Receives what scripts print with trace(), one call at a time, the value already converted to a
+// string as the movie's SWF version converts it (UTF-8 for SWF 6 and later).
+using TraceSink = std::function<void(const std::string& line)>;
+
 class Player {
  public:
   // `movie` must not be null. The new player shows frame 1 with its actions run, playing and looping.
   // Scripts run at most `actionsPerTick` actions a tick (0: the default of 200,000, also the most);
-  // a smaller allowance ends runaway scripts sooner.
-  explicit Player(std::shared_ptr<const Movie> movie, int actionsPerTick = 0);
+  // a smaller allowance ends runaway scripts sooner. `trace`, when given, gets every trace() call,
+  // frame 1's included.
+  explicit Player(std::shared_ptr<const Movie> movie, int actionsPerTick = 0, TraceSink trace = nullptr);
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;

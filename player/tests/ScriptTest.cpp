@@ -693,3 +693,96 @@ TEST(Script, TimelinesReadEachOthersVariables) {
 }
 
 }  // namespace
+
+namespace {
+
+// What trace() prints for the value `push` leaves on the stack, in a movie of SWF `version`.
+std::vector<std::string> Traced(const Asm& push, int version, int frames = 1) {
+  Asm a = push;
+  a.Op(0x26);
+  TagStream t;
+  t.Actions(a.code);
+  t.ShowFrame();
+  t.ShowFrame();
+  std::vector<std::string> lines;
+  const std::vector<uint8_t> bytes = swf::testing::Movie(t, 10, 10, 12, false, -1, version);
+  player::Player p(Load(bytes), 0, [&lines](const std::string& line) { lines.push_back(line); });
+  for (int i = 1; i < frames; ++i) p.Advance();
+  return lines;
+}
+
+}  // namespace
+
+TEST(Script, TraceConvertsValuesAsTheMovieVersionDoes) {
+  struct Case {
+    const char* name;
+    Asm push;
+    int version;
+    const char* expected;
+  } cases[] = {
+      {"undefined in SWF 6", Asm().Record(0x96, {3}), 6, "undefined"},
+      {"undefined in SWF 8", Asm().Record(0x96, {3}), 8, "undefined"},
+      {"null", Asm().Record(0x96, {2}), 8, "null"},
+      {"true in SWF 8", Asm().Bool(true), 8, "true"},
+      {"true in SWF 4", Asm().Bool(true), 4, "1"},
+      {"a whole number", Asm().Num(42), 8, "42"},
+      {"a fraction", Asm().Num(0.1), 8, "0.1"},
+      {"negative zero", Asm().Num(-0.0), 8, "0"},
+      {"a large number", Asm().Num(1e21), 8, "1e+21"},
+      {"not a number", Asm().Num(0.0).Num(0.0).Op(0x0D), 8, "NaN"},
+      {"infinity", Asm().Num(1.0).Num(0.0).Op(0x0D), 8, "Infinity"},
+      {"a string", Asm().Str("hello"), 8, "hello"},
+      {"Latin-1 before SWF 6 comes out as UTF-8", Asm().Str("caf\xE9"), 5, "caf\xC3\xA9"},
+      {"a function", Asm().Function("", {}, {}), 8, "[type Function]"},
+      {"an object", Asm().Num(0).Op(0x43), 8, "[object Object]"},
+      {"an array", Asm().Num(2).Num(1).Num(2).Op(0x42), 8, "1,2"},
+      {"the main timeline", Asm().Get("this"), 8, "_level0"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = Traced(c.push, c.version);
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_EQ(lines[0], c.expected) << c.name;
+  }
+}
+
+TEST(Script, TraceRunsFrameOnesActionsAndEachFrameAfter) {
+  // Frame 1's trace runs when the player is made; each further frame shows frame 1 again (looping).
+  EXPECT_EQ(Traced(Asm().Str("x"), 8, 1).size(), 1u);
+  EXPECT_EQ(Traced(Asm().Str("x"), 8, 3).size(), 2u);
+}
+
+TEST(Script, MemberNamesThatAreNotIndicesLeaveArrayElementsAlone) {
+  // a = [1, 2, 3]; a[key] = 9; trace(a.length); trace(a[key]); trace(a)
+  struct Case {
+    const char* name;
+    Asm key;
+    const char* length;
+    const char* joined;
+  } cases[] = {
+      {"-1 as a number", Asm().Num(-1), "3", "1,2,3"},
+      {"-1 as a string", Asm().Str("-1"), "3", "1,2,3"},
+      {"a huge negative number", Asm().Num(-4294967296.0), "3", "1,2,3"},
+      {"+1", Asm().Str("+1"), "3", "1,2,3"},
+      {"a space before 1", Asm().Str(" 1"), "3", "1,2,3"},
+      {"1.5", Asm().Num(1.5), "3", "1,2,3"},
+      {"an index in range", Asm().Num(1), "3", "1,9,3"},
+      {"the next index", Asm().Str("3"), "4", "1,2,3,9"},
+  };
+  for (const Case& c : cases) {
+    Asm a;
+    a.Str("a").Num(3).Num(2).Num(1).Num(3).Op(0x42).Op(0x1D);
+    a.Get("a");
+    a.code.insert(a.code.end(), c.key.code.begin(), c.key.code.end());
+    a.Num(9).Op(0x4F);
+    a.Get("a").Str("length").Op(0x4E).Op(0x26);
+    a.Get("a");
+    a.code.insert(a.code.end(), c.key.code.begin(), c.key.code.end());
+    a.Op(0x4E).Op(0x26);
+    a.Get("a");  // traced by Traced
+    std::vector<std::string> lines = Traced(a, 8);
+    ASSERT_EQ(lines.size(), 3u) << c.name;
+    EXPECT_EQ(lines[0], c.length) << c.name;
+    EXPECT_EQ(lines[1], "9") << c.name;
+    EXPECT_EQ(lines[2], c.joined) << c.name;
+  }
+}

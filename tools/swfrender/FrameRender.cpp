@@ -7,11 +7,23 @@
 
 namespace swfrender {
 
-render::Image RenderFrame(const uint8_t* data, size_t size, const FrameRequest& request) {
+namespace {
+
+std::unique_ptr<player::Player> PlayTo(const uint8_t* data, size_t size, const FrameRequest& request) {
   std::shared_ptr<const player::Movie> movie = player::LoadMovie(data, size, request.deviceFonts);
   if (!movie) throw MovieError("not a SWF movie");
-  player::Player player(movie, request.actionsPerTick);
-  for (int i = 1; i < request.frame; ++i) player.Advance();
+  auto player = std::make_unique<player::Player>(movie, request.actionsPerTick, request.trace);
+  for (int i = 1; i < request.frame; ++i) player->Advance();
+  return player;
+}
+
+}  // namespace
+
+void PlayFrames(const uint8_t* data, size_t size, const FrameRequest& request) { PlayTo(data, size, request); }
+
+render::Image RenderFrame(const uint8_t* data, size_t size, const FrameRequest& request) {
+  std::unique_ptr<player::Player> played = PlayTo(data, size, request);
+  player::Player& player = *played;
 
   const int stageW = player.StageWidth(), stageH = player.StageHeight();
   render::Image image;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,12 +27,18 @@ struct FrameRequest {
   // The machine's fonts for text the movie does not embed; null leaves such text out.
   std::shared_ptr<fonts::DeviceFonts> deviceFonts;
   int actionsPerTick = 0;      // script actions a tick at most; 0: the player's default
+  // Gets every trace() call of the run, frame 1's included; empty drops them.
+  std::function<void(const std::string&)> trace;
 };
 
 // Loads the movie from `data`, plays it to `request.frame` and draws that frame scaled to show all
 // of the stage (centred, letterboxed) on the movie's background colour. Throws MovieError when
 // nothing usable was found; whatever part of a damaged movie could be parsed is drawn.
 render::Image RenderFrame(const uint8_t* data, size_t size, const FrameRequest& request);
+
+// Loads the movie and plays it to `request.frame` as RenderFrame does, without drawing (for the
+// trace output alone). Throws MovieError as RenderFrame does.
+void PlayFrames(const uint8_t* data, size_t size, const FrameRequest& request);
 
 // Largest width or height accepted, so a request cannot ask for gigabytes.
 constexpr int kMaxSide = 16384;

@@ -1,6 +1,7 @@
-// swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] -o OUT.png
-// Renders frame N (1-based: the frames shown since the start, actions run) of a movie into a PNG,
-// anti-aliased ("high", the default) or not ("low"). Text in fonts the movie does not embed is
+// swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] [-o OUT.png] [--trace OUT.txt]
+// Plays a movie through frame N (1-based: the frames shown since the start, actions run) and
+// renders that frame into a PNG, anti-aliased ("high", the default) or not ("low"), and/or writes
+// what its scripts printed with trace() to a text file. Text in fonts the movie does not embed is
 // drawn in the machine's fonts.
 #include <cerrno>
 #include <cstdio>
@@ -22,7 +23,19 @@
 
 namespace {
 
-const char kUsage[] = "usage: swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] -o OUT.png\n";
+const char kUsage[] =
+    "usage: swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] [-o OUT.png] [--trace OUT.txt]\n";
+
+const char kHelp[] =
+    "Plays MOVIE (SWF) through frame N, frame 1's actions included, then\n"
+    "  -o OUT.png         renders that frame into a PNG\n"
+    "  --trace OUT.txt    writes every trace() call of the run, one line each (UTF-8, \\n line ends)\n"
+    "Give -o, --trace or both.\n"
+    "  --frame N          1-based frame count since the start (default 1)\n"
+    "  --size WxH         image size (default: the stage); the stage is scaled to show all of it\n"
+    "  --quality Q        high (anti-aliased, default) or low\n"
+    "  --help             prints this and exits\n"
+    "Exit codes: 0 done, 1 the movie or an output file failed, 2 usage error.\n";
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -38,7 +51,8 @@ int ParseInt(const std::string& text, int lo, int hi, const char* what) {
 }
 
 struct Options {
-  std::string movie, output;
+  std::string movie, output, trace;
+  bool help = false;
   swfrender::FrameRequest request;
 };
 
@@ -64,6 +78,11 @@ Options Parse(int argc, char** argv) {
       o.request.antiAlias = v == "high";
     } else if (a == "-o") {
       o.output = value();
+    } else if (a == "--trace") {
+      o.trace = value();
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+      return o;
     } else if (a.size() > 1 && a[0] == '-') {
       throw UsageError("unknown option " + a);
     } else if (o.movie.empty()) {
@@ -73,7 +92,7 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (o.movie.empty()) throw UsageError("no movie given");
-  if (o.output.empty()) throw UsageError("no output file given (-o OUT.png)");
+  if (o.output.empty() && o.trace.empty()) throw UsageError("no output file given (-o OUT.png or --trace OUT.txt)");
   return o;
 }
 
@@ -83,6 +102,29 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw std::runtime_error("cannot read \"" + path + "\"");
   return data;
+}
+
+// Writes `text` to `path` through a temporary file renamed into place: a failed run leaves no
+// partial file behind.
+void WriteTextFile(const std::string& path, const std::string& text) {
+  std::string temporary = path + ".partial";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("cannot write \"" + path + "\": " + std::strerror(errno));
+    out.write(text.data(), std::streamsize(text.size()));
+    out.close();
+    if (!out) {
+      std::remove(temporary.c_str());
+      throw std::runtime_error("cannot write \"" + path + "\"");
+    }
+  }
+#ifdef _WIN32
+  std::remove(path.c_str());  // rename does not replace on Windows
+#endif
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    throw std::runtime_error("cannot write \"" + path + "\": " + std::strerror(errno));
+  }
 }
 
 }  // namespace
@@ -95,6 +137,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "swfrender: %s\n%s", e.what(), kUsage);
     return 2;
   }
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   try {
 #ifdef _WIN32
     options.request.deviceFonts = SystemDeviceFonts();
@@ -102,8 +149,23 @@ int main(int argc, char** argv) {
     options.request.deviceFonts = std::make_shared<fonts::FontFiles>();
 #endif
     std::vector<uint8_t> data = ReadFile(options.movie);
-    render::Image image = swfrender::RenderFrame(data.data(), data.size(), options.request);
-    swfrender::WritePng(options.output, image);
+    std::string traced;
+    if (!options.trace.empty()) {
+      // Bounded: a movie that traces in a loop every tick must not fill the disk.
+      constexpr size_t kMaxTrace = 64u << 20;
+      options.request.trace = [&traced](const std::string& line) {
+        if (traced.size() + line.size() + 1 > kMaxTrace) return;
+        traced += line;
+        traced += '\n';
+      };
+    }
+    if (!options.output.empty()) {
+      render::Image image = swfrender::RenderFrame(data.data(), data.size(), options.request);
+      swfrender::WritePng(options.output, image);
+    } else {
+      swfrender::PlayFrames(data.data(), data.size(), options.request);
+    }
+    if (!options.trace.empty()) WriteTextFile(options.trace, traced);
   } catch (const swfrender::MovieError& e) {
     std::fprintf(stderr, "swfrender: %s: %s\n", options.movie.c_str(), e.what());
     return 1;
