@@ -40,7 +40,7 @@ struct Context;  // what the clips of one player share
 struct DisplayObject;
 
 // Loads whatever can be parsed. Never throws on bad data, never crashes or hangs on any byte string;
-// returns null only when nothing usable was found (not SWF, ZWS/LZMA, unreadable header). Tags that
+// returns null only when nothing usable was found (not SWF, unreadable header). Tags that
 // cannot be parsed, and what needs a script engine, video or sound, are skipped.
 //
 // `deviceFonts`, when given, draws text fields whose font the movie names without embedding its

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "swf/Lzma.h"
+
 namespace swf {
 
 std::vector<uint8_t> InflateUpTo(const uint8_t* data, size_t size, size_t limit) {
@@ -35,27 +37,53 @@ std::vector<uint8_t> InflateUpTo(const uint8_t* data, size_t size, size_t limit)
   return out;
 }
 
+namespace {
+
+uint32_t ReadU32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// "ZWS": version, uncompressed length, compressed length, 5 bytes of LZMA properties, then the raw
+// LZMA stream. Writers disagree whether the compressed length counts the properties, so it is not
+// used: the file's end, the stream's end marker or the uncompressed length ends the stream.
+constexpr size_t kLzmaHeaderSize = 12 + kLzmaPropertiesSize;
+
+std::vector<uint8_t> LzmaBody(const uint8_t* data, size_t size, uint32_t fileLength) {
+  if (size < kLzmaHeaderSize) return {};
+  uint8_t properties[kLzmaPropertiesSize];
+  std::memcpy(properties, data + 12, kLzmaPropertiesSize);
+  std::optional<uint64_t> declared;
+  if (fileLength >= 8) declared = fileLength - 8;
+  return LzmaDecodeUpTo(properties, data + kLzmaHeaderSize, size - kLzmaHeaderSize, declared, kMaxBodySize);
+}
+
+}  // namespace
+
 std::optional<Container> OpenContainer(const uint8_t* data, size_t size) {
   if (data == nullptr || size < 8) return std::nullopt;
-  bool compressed;
-  if (std::memcmp(data, "FWS", 3) == 0) {
-    compressed = false;
-  } else if (std::memcmp(data, "CWS", 3) == 0) {
-    compressed = true;
-  } else {
-    return std::nullopt;
-  }
+  static const struct {
+    char signature[4];
+    Compression compression;
+  } kSignatures[] = {{"FWS", Compression::kNone}, {"CWS", Compression::kZlib}, {"ZWS", Compression::kLzma}};
+  const auto* found = std::find_if(std::begin(kSignatures), std::end(kSignatures),
+                                   [&](const auto& s) { return std::memcmp(data, s.signature, 3) == 0; });
+  if (found == std::end(kSignatures)) return std::nullopt;
   Container c;
   c.header.version = data[3];
-  c.header.compressed = compressed;
-  c.header.fileLength = uint32_t(data[4]) | uint32_t(data[5]) << 8 | uint32_t(data[6]) << 16 |
-                        uint32_t(data[7]) << 24;
+  c.header.compression = found->compression;
+  c.header.fileLength = ReadU32(data + 4);
   std::vector<uint8_t> body;
-  if (compressed) {
-    // The declared length is not trusted: the stream's own end (or damage) ends the body.
-    body = InflateUpTo(data + 8, size - 8, kMaxBodySize);
-  } else {
-    body.assign(data + 8, data + std::min(size, kMaxBodySize + 8));
+  switch (c.header.compression) {
+    case Compression::kNone:
+      body.assign(data + 8, data + std::min(size, kMaxBodySize + 8));
+      break;
+    case Compression::kZlib:
+      // The declared length is not trusted: the stream's own end (or damage) ends the body.
+      body = InflateUpTo(data + 8, size - 8, kMaxBodySize);
+      break;
+    case Compression::kLzma:
+      body = LzmaBody(data, size, c.header.fileLength);
+      break;
   }
   try {
     Reader r(body.data(), body.size());
