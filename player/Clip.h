@@ -20,6 +20,7 @@ namespace player {
 
 struct Clip;
 struct DisplayObject;
+struct SoundState;  // player/Sounds.h
 
 // A timeline move asked of another timeline: it waits until the end of the tick, when no display
 // list is being walked.
@@ -97,6 +98,7 @@ struct Context {
   std::map<uint16_t, Object*> classes;  // Object.registerClass: sprite -> constructor
   std::vector<Interval> intervals;
   int nextIntervalId = 1;
+  std::shared_ptr<SoundState> sound;  // null: the movie is silent
 
   // Work that is not one action (long lists walked, text laid out) counts against the budget.
   void Charge(size_t units) {

@@ -9,6 +9,7 @@
 #include "player/Movie.h"
 #include "player/Script.h"
 #include "player/ShapeBuilder.h"
+#include "player/Sounds.h"
 
 namespace player {
 
@@ -286,7 +287,9 @@ Player::Player(std::shared_ptr<const Movie> movie, int actionsPerTick) : movie_(
   ctx_->movie = movie_.get();
   ctx_->version = movie_->header.version;
   ctx_->frameMs = 1000.0 / FrameRate();
+  ctx_->sound = std::make_shared<SoundState>();
   InitGlobals(*ctx_);
+  InitSoundGlobals(*ctx_, ctx_->globals);
   rootObject_ = std::make_shared<DisplayObject>(*ctx_);
   rootObject_->clip = std::make_unique<Clip>(*ctx_, movie_->main, nullptr, rootObject_.get());
   root_ = rootObject_->clip.get();
@@ -355,6 +358,7 @@ void Player::Advance() {
   root_->StepChildren();
   RunEnterFrame(*ctx_);
   RunIntervals(*ctx_, *root_);
+  EndSoundTick(*ctx_, *root_);
   EndTick();
 }
 
@@ -368,6 +372,19 @@ void Player::RunTargetedActions() {
   }
   ctx_->targeted.clear();
 }
+
+void Player::MixAudio(int16_t* out, size_t frames) {
+  std::fill(out, out + 2 * frames, int16_t(0));
+  if (ctx_->sound && ctx_->sound->enabled) ctx_->sound->mixer.Mix(out, frames);
+}
+
+void Player::SetSoundEnabled(bool on) {
+  if (!ctx_->sound) return;
+  if (!on) StopAllSounds(*ctx_);
+  ctx_->sound->enabled = on;
+}
+
+bool Player::StreamSoundPlaying() const { return ctx_->sound && !ctx_->sound->streams.empty(); }
 
 void Player::Render(render::Renderer& renderer, const render::Matrix& stageToDevice) const {
   const swf::Rect& r = movie_->header.frameSize;

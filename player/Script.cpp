@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 
+#include "player/Sounds.h"
 #include "player/Text.h"
 #include "swf/Reader.h"
 
@@ -388,6 +389,7 @@ Value Executor::Execute() {
       case 0x05: Nav(TimelineAction::Kind::PrevFrame); break;
       case 0x06: Nav(TimelineAction::Kind::Play); break;
       case 0x07: Nav(TimelineAction::Kind::Stop); break;
+      case 0x09: StopAllSounds(m_.ctx); break;
       case 0x81: Nav(TimelineAction::Kind::GotoFrame, body.U16()); break;
       case 0x8C: Nav(TimelineAction::Kind::GotoLabel, 0, body.String()); break;
       case 0x9F: {  // ActionGotoFrame2
@@ -1299,6 +1301,7 @@ void CollectGarbage(Context& ctx) {
     for (const auto& v : i.args) Heap::Mark(v);
   }
   for (DisplayObject* d : ctx.withVars) Heap::Mark(d->vars);
+  MarkSounds(ctx);
   ctx.heap.Sweep();
   ctx.heapAtCollection = ctx.heap.Size();
   // Strings held by what survives: past the limit the movie's scripts stop.
