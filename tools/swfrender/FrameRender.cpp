@@ -4,6 +4,7 @@
 
 #include "player/Player.h"
 #include "render/RasterRenderer.h"
+#include "sound/FrameClock.h"
 
 namespace swfrender {
 
@@ -11,7 +12,22 @@ render::Image RenderFrame(const uint8_t* data, size_t size, const FrameRequest& 
   std::shared_ptr<const player::Movie> movie = player::LoadMovie(data, size, request.deviceFonts);
   if (!movie) throw MovieError("not a SWF movie");
   player::Player player(movie, request.actionsPerTick);
-  for (int i = 1; i < request.frame; ++i) player.Advance();
+  // Frame n sounds from AudioFramesThrough(n - 1) to AudioFramesThrough(n) on the audio clock.
+  auto mixFrame = [&](int shown) {
+    if (request.audio == nullptr) return;
+    const double rate = player.FrameRate();
+    const size_t frames = size_t(sound::AudioFramesThrough(rate, uint64_t(shown)) -
+                                 sound::AudioFramesThrough(rate, uint64_t(shown - 1)));
+    const size_t at = request.audio->size();
+    request.audio->resize(at + 2 * frames);
+    player.MixAudio(request.audio->data() + at, frames);
+  };
+  mixFrame(1);
+  for (int i = 1; i < request.frame; ++i) {
+    player.Advance();
+    mixFrame(i + 1);
+  }
+  if (!request.draw) return render::Image();
 
   const int stageW = player.StageWidth(), stageH = player.StageHeight();
   render::Image image;

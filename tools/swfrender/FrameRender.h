@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "fonts/DeviceFonts.h"
 #include "render/Renderer.h"
@@ -26,6 +27,10 @@ struct FrameRequest {
   // The machine's fonts for text the movie does not embed; null leaves such text out.
   std::shared_ptr<fonts::DeviceFonts> deviceFonts;
   int actionsPerTick = 0;      // script actions a tick at most; 0: the player's default
+  // When given, receives the sound heard while frames 1..frame show (44.1 kHz 16-bit stereo,
+  // interleaved), appended.
+  std::vector<int16_t>* audio = nullptr;
+  bool draw = true;            // off: only plays (and mixes); the image returned is empty
 };
 
 // Loads the movie from `data`, plays it to `request.frame` and draws that frame scaled to show all

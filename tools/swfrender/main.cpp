@@ -1,7 +1,8 @@
-// swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] -o OUT.png
+// swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] [-o OUT.png] [--audio OUT.wav]
 // Renders frame N (1-based: the frames shown since the start, actions run) of a movie into a PNG,
 // anti-aliased ("high", the default) or not ("low"). Text in fonts the movie does not embed is
-// drawn in the machine's fonts.
+// drawn in the machine's fonts. --audio writes the sound heard while frames 1..N show (44.1 kHz
+// 16-bit stereo WAV). At least one of -o and --audio is needed.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "FrameRender.h"
 #include "PngFile.h"
+#include "WavOut.h"
 #ifdef _WIN32
 #include "flash/GdiFonts.h"
 #else
@@ -22,7 +24,8 @@
 
 namespace {
 
-const char kUsage[] = "usage: swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] -o OUT.png\n";
+const char kUsage[] =
+    "usage: swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] [-o OUT.png] [--audio OUT.wav]\n";
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -38,7 +41,7 @@ int ParseInt(const std::string& text, int lo, int hi, const char* what) {
 }
 
 struct Options {
-  std::string movie, output;
+  std::string movie, output, audio;
   swfrender::FrameRequest request;
 };
 
@@ -64,6 +67,8 @@ Options Parse(int argc, char** argv) {
       o.request.antiAlias = v == "high";
     } else if (a == "-o") {
       o.output = value();
+    } else if (a == "--audio") {
+      o.audio = value();
     } else if (a.size() > 1 && a[0] == '-') {
       throw UsageError("unknown option " + a);
     } else if (o.movie.empty()) {
@@ -73,7 +78,7 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (o.movie.empty()) throw UsageError("no movie given");
-  if (o.output.empty()) throw UsageError("no output file given (-o OUT.png)");
+  if (o.output.empty() && o.audio.empty()) throw UsageError("no output file given (-o OUT.png or --audio OUT.wav)");
   return o;
 }
 
@@ -102,8 +107,12 @@ int main(int argc, char** argv) {
     options.request.deviceFonts = std::make_shared<fonts::FontFiles>();
 #endif
     std::vector<uint8_t> data = ReadFile(options.movie);
+    std::vector<int16_t> audio;
+    if (!options.audio.empty()) options.request.audio = &audio;
+    options.request.draw = !options.output.empty();
     render::Image image = swfrender::RenderFrame(data.data(), data.size(), options.request);
-    swfrender::WritePng(options.output, image);
+    if (!options.output.empty()) swfrender::WritePng(options.output, image);
+    if (!options.audio.empty()) swfrender::WriteWav(options.audio, audio);
   } catch (const swfrender::MovieError& e) {
     std::fprintf(stderr, "swfrender: %s: %s\n", options.movie.c_str(), e.what());
     return 1;
