@@ -10,6 +10,7 @@
 #include "player/Script.h"
 #include "player/ShapeBuilder.h"
 #include "player/Sounds.h"
+#include "sound/Samples.h"
 
 namespace player {
 
@@ -371,6 +372,23 @@ void Player::RunTargetedActions() {
     if (target && target->clip) target->clip->Apply(t.action);
   }
   ctx_->targeted.clear();
+}
+
+size_t Player::FrameAudioLength() {
+  size_t length = 0;
+  if (ctx_->sound && ctx_->sound->enabled) {
+    auto it = ctx_->sound->streams.find(root_);
+    if (it != ctx_->sound->streams.end()) length = ctx_->sound->mixer.StreamOutputLeft(it->second.voice);
+  }
+  if (length > 0) {
+    audioGiven_ += length;
+    audioDue_ = double(audioGiven_);
+    return length;
+  }
+  audioDue_ += double(sound::kOutputRate) / FrameRate();
+  length = size_t(uint64_t(audioDue_) - std::min<uint64_t>(audioGiven_, uint64_t(audioDue_)));
+  audioGiven_ += length;
+  return length;
 }
 
 void Player::MixAudio(int16_t* out, size_t frames) {

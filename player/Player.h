@@ -77,9 +77,13 @@ class Player {
   // BackgroundColor()). stageToDevice maps stage pixels (not twips) to device pixels.
   void Render(render::Renderer& renderer, const render::Matrix& stageToDevice) const;
 
-  // Sound: 44.1 kHz 16-bit stereo. After each Advance (or GotoFrame) the caller takes that frame's
-  // share of samples (sound::AudioFramesThrough) with MixAudio, which writes 2 * `frames` samples
-  // into `out` and moves the playing sounds on; silence when nothing plays. Never throws.
+  // Sound: 44.1 kHz 16-bit stereo. After each Advance (and once for the first frame) the caller
+  // asks how long the frame now shown lasts on the audio clock (FrameAudioLength, once per frame)
+  // and takes that many frames with MixAudio, which writes 2 * `frames` samples into `out` and
+  // moves the playing sounds on; silence when nothing plays. Never throws.
+  // A frame lasts 1/FrameRate() s, but while a stream sound plays on the main timeline the
+  // timeline follows the sound's clock: a frame lasts as long as the stream's block for it.
+  size_t FrameAudioLength();
   void MixAudio(int16_t* out, size_t frames);
   // Off: what plays stops, no sound starts and MixAudio gives silence; the movie plays the same.
   void SetSoundEnabled(bool on);
@@ -96,6 +100,8 @@ class Player {
   std::shared_ptr<DisplayObject> rootObject_;  // holds the main timeline
   Clip* root_ = nullptr;
   bool loop_ = true;
+  double audioDue_ = 0;     // audio frames the shown frames last, by the frame rate
+  uint64_t audioGiven_ = 0;  // audio frames handed out by FrameAudioLength
 };
 
 }  // namespace player

@@ -118,6 +118,14 @@ size_t Mixer::StreamQueued(VoiceId id) const {
   return v->queue.Frames() > at ? size_t(v->queue.Frames() - at) : 0;
 }
 
+size_t Mixer::StreamOutputLeft(VoiceId id) const {
+  const Voice* v = Find(id);
+  if (v == nullptr || !v->stream) return 0;
+  const uint64_t end = uint64_t(v->queue.Frames()) << 16;
+  if (end <= v->pos) return 0;
+  return size_t((end - v->pos + v->step - 1) / v->step);
+}
+
 Mixer::Voice* Mixer::Find(VoiceId id) {
   for (auto& v : voices_)
     if (v->id == id) return v.get();

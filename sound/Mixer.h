@@ -52,6 +52,8 @@ class Mixer {
   void AppendStream(VoiceId id, const Samples& samples);
   // Frames (at its own rate) queued but not yet played on a stream voice.
   size_t StreamQueued(VoiceId id) const;
+  // Output frames until a stream voice has played all it was given.
+  size_t StreamOutputLeft(VoiceId id) const;
   void Stop(VoiceId id);
   void StopGroup(uint64_t group);
   void StopSound(uint32_t soundKey);

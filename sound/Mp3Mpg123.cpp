@@ -16,8 +16,9 @@ class Mpg123Decoder : public Mp3Decoder {
     int err = 0;
     handle_ = mpg123_new(nullptr, &err);
     if (handle_ == nullptr) return;
-    // Quiet on damaged data; always stereo 16-bit, at whatever rate the stream has.
-    mpg123_param(handle_, MPG123_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0);
+    // Quiet on damaged data; always stereo 16-bit, at whatever rate the stream has. Stream blocks
+    // hold whole frames: each frame is decoded as it comes, not when the next one confirms it.
+    mpg123_param(handle_, MPG123_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_NO_READAHEAD, 0);
     mpg123_param(handle_, MPG123_RESYNC_LIMIT, -1, 0);
     mpg123_format_none(handle_);
     const long* rates = nullptr;

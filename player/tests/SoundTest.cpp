@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "player/Player.h"
-#include "sound/FrameClock.h"
 #include "swf/testing/SwfWriter.h"
 
 namespace {
@@ -79,8 +78,7 @@ std::vector<int16_t> Hear(const std::vector<uint8_t>& file, int frames) {
   std::vector<int16_t> out;
   for (int f = 1; f <= frames; ++f) {
     if (f > 1) p.Advance();
-    size_t n = size_t(sound::AudioFramesThrough(p.FrameRate(), uint64_t(f)) -
-                      sound::AudioFramesThrough(p.FrameRate(), uint64_t(f - 1)));
+    size_t n = p.FrameAudioLength();
     size_t at = out.size();
     out.resize(at + 2 * n);
     p.MixAudio(out.data() + at, n);
@@ -163,6 +161,20 @@ TEST(Sound, StreamBlocksPlayWithTheirFrame) {
   auto out = Hear(swf::testing::Movie(t, 10, 10, kFps), 5);
   // Each block fills exactly its frame's span of the audio clock; the first frame has none.
   EXPECT_EQ(Runs(out), (Runs_t{{0, 4410}, {100, 4410}, {200, 4410}, {300, 4410}, {0, 4410}}));
+}
+
+TEST(Sound, TheMainTimelineFollowsTheStreamClock) {
+  // Blocks of 1000 samples at 10 frames a second: each frame lasts as long as its block, and a
+  // frame without a block lasts 1/10 s again.
+  TagStream t;
+  t.Tag(45, {0x0e, 0x3e, 0xe8, 0x03});
+  for (int16_t v : {100, 200, 300}) {
+    t.Tag(19, Le16(std::vector<int16_t>(1000, v)));
+    t.ShowFrame();
+  }
+  t.ShowFrame();
+  auto movie = swf::testing::Movie(t, 10, 10, kFps);
+  EXPECT_EQ(Runs(Hear(movie, 4)), (Runs_t{{100, 1000}, {200, 1000}, {300, 1000}, {0, 4410}}));
 }
 
 TEST(Sound, StreamInASpriteEndsWithTheSprite) {

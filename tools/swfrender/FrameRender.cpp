@@ -4,7 +4,6 @@
 
 #include "player/Player.h"
 #include "render/RasterRenderer.h"
-#include "sound/FrameClock.h"
 
 namespace swfrender {
 
@@ -12,12 +11,10 @@ render::Image RenderFrame(const uint8_t* data, size_t size, const FrameRequest& 
   std::shared_ptr<const player::Movie> movie = player::LoadMovie(data, size, request.deviceFonts);
   if (!movie) throw MovieError("not a SWF movie");
   player::Player player(movie, request.actionsPerTick);
-  // Frame n sounds from AudioFramesThrough(n - 1) to AudioFramesThrough(n) on the audio clock.
-  auto mixFrame = [&](int shown) {
+  // Each frame's span of the audio clock, in turn.
+  auto mixFrame = [&](int) {
     if (request.audio == nullptr) return;
-    const double rate = player.FrameRate();
-    const size_t frames = size_t(sound::AudioFramesThrough(rate, uint64_t(shown)) -
-                                 sound::AudioFramesThrough(rate, uint64_t(shown - 1)));
+    const size_t frames = player.FrameAudioLength();
     const size_t at = request.audio->size();
     request.audio->resize(at + 2 * frames);
     player.MixAudio(request.audio->data() + at, frames);
