@@ -56,6 +56,8 @@ void TfrmMain::FormActivate(TObject*) {
   Sleep(500);
   Flash1->SetBGColor("-1");
   Flash1->SetBounds(kFrame, kFrame, Width() - 2 * kFrame, Height() - 2 * kFrame);
+  // The full-screen window plays the movie's sound; the preview never does.
+  Flash1->SetSound(true);
   Flash1->SetMovie(MoviePath);
   Flash1->SetLoop(LoopFor(Flash1->TotalFrames()));
   LastFrame = 0;

@@ -376,11 +376,17 @@ void Player::RunTargetedActions() {
 
 size_t Player::FrameAudioLength() {
   size_t length = 0;
+  bool streamFed = false;  // the frame shown gave the main timeline's stream a block
   if (ctx_->sound && ctx_->sound->enabled) {
     auto it = ctx_->sound->streams.find(root_);
-    if (it != ctx_->sound->streams.end()) length = ctx_->sound->mixer.StreamOutputLeft(it->second.voice);
+    if (it != ctx_->sound->streams.end()) {
+      length = ctx_->sound->mixer.StreamOutputLeft(it->second.voice);
+      streamFed = it->second.lastFrame == root_->frame;
+    }
   }
-  if (length > 0) {
+  // A block still inside the decoder (an MP3 decoder may hold a frame back) makes a frame of no
+  // length: its sound comes with the next one.
+  if (length > 0 || streamFed) {
     audioGiven_ += length;
     audioDue_ = double(audioGiven_);
     return length;

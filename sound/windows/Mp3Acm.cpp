@@ -2,6 +2,8 @@
 // frames ourselves (the codec converts whole blocks), and convert every run of complete frames in
 // one call.
 #include <windows.h>
+// WIN32_LEAN_AND_MEAN leaves the multimedia types out; the codec headers need them.
+#include <mmsystem.h>
 #include <mmreg.h>
 #include <msacm.h>
 
