@@ -72,7 +72,7 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit -L module-nativ
 pulse_pid=$!
 poll 10 test -S "$XDG_RUNTIME_DIR/pulse/native" || fail "PulseAudio did not start: $(cat "$work/pulse.log")"
 server=unix:$XDG_RUNTIME_DIR/pulse/native
-parec --server="$server" -d nul.monitor --format=s16le --rate=44100 --channels=2 >"$work/rec.raw" &
+parec --server="$server" -d nul.monitor --format=s16le --rate=44100 --channels=2 >>"$work/rec.raw" &  # appends: truncating starts afresh
 parec_pid=$!
 run_saver "$server" /s
 poll 20 loud 0.5 || fail "the tone was never heard"
