@@ -36,6 +36,8 @@ if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
   brvsaver_test_variant(t_no_settings OMIT SCRSETTINGS)
   brvsaver_test_variant(t_stops SET SWFMAINNAME=name-stops.bin SWFDATA=movie-stops.swf)
   brvsaver_test_variant(t_sound SET SWFMAINNAME=name-sound.bin SWFDATA=movie-sound.swf)
+  brvsaver_test_variant(t_sound_off SET SWFMAINNAME=name-sound.bin SWFDATA=movie-sound.swf
+                        SAVEROPTIONS=options-sound-off.bin)
   # Configuration dialog cases.
   brvsaver_test_variant(t_logo SET SCRSETTINGS=settings-logo10x20.bin BMPLOGO=logo100x50.bmp)
   brvsaver_test_variant(t_background SET SCRSETTINGS=settings-background.bin BMPBKGRD=back300x200.bmp)

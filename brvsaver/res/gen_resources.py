@@ -275,6 +275,8 @@ def tests(outdir):
     write(outdir, "movie-stops.swf", movie(8, stop_at_end=True))
     # A movie with sound (a looping tone), for the sound output tests.
     write(outdir, "movie-sound.swf", movie(12, sound=True))
+    # The author's options with the sound turned off.
+    write(outdir, "options-sound-off.bin", b"sound=off\nmonitors=primary\n")
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 #   1. no audio device: the movie plays full screen, no error box, a key ends it (exit code 0);
 #   2. a device (a PulseAudio server of our own with a null sink, recorded from its monitor): the
 #      movie's tone is heard, a key ends the saver, and the sound stops with it;
-#   3. the preview, with the device there, stays silent.
+#   3. a saver whose author set `sound = off` stays silent;
+#   4. the preview, with the device there, stays silent.
 # Usage: sound_e2e.sh TESTS_DIR WINE_RUN BRVDRIVE_EXE
 set -euo pipefail
 tests=$1 wine_run=$2 drive=$3
@@ -81,6 +82,16 @@ end_saver_with_key
 # What is recorded from now on is silence: the sound ended with the window.
 : >"$work/rec.raw"
 poll 10 silent 1 || fail "sound after the saver closed (loudest $(loudest 1))"
+
+echo "== the author turned the sound off"
+: >"$work/rec.raw"
+saver=$tests/t_sound_off.scr
+run_saver "$server" /s
+drive wait-window --title frmMain --timeout 15000 >/dev/null || fail "no full-screen window"
+: >"$work/rec.raw"
+poll 10 silent 3 || fail "sound though the author turned it off (loudest $(loudest 3))"
+end_saver_with_key
+saver=$tests/t_sound.scr
 
 echo "== the preview stays silent"
 PULSE_SERVER=$server "$wine_run" notepad </dev/null >/dev/null 2>&1 &
