@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "ResourceBytes.h"
+#include "SaverOptionsResource.h"
 #include "modes.h"
 #include "records.h"
 #include "startup.h"
@@ -56,6 +57,8 @@ void TfrmMain::FormActivate(TObject*) {
   Sleep(500);
   Flash1->SetBGColor("-1");
   Flash1->SetBounds(kFrame, kFrame, Width() - 2 * kFrame, Height() - 2 * kFrame);
+  // The full-screen window plays the movie's sound unless the author turned it off; the preview never does.
+  Flash1->SetSound(LoadSaverOptions().Sound);
   Flash1->SetMovie(MoviePath);
   Flash1->SetLoop(LoopFor(Flash1->TotalFrames()));
   LastFrame = 0;

@@ -35,6 +35,9 @@ if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
   brvsaver_test_variant(t_interactive SET SCRSETTINGS=settings-interactive.bin)
   brvsaver_test_variant(t_no_settings OMIT SCRSETTINGS)
   brvsaver_test_variant(t_stops SET SWFMAINNAME=name-stops.bin SWFDATA=movie-stops.swf)
+  brvsaver_test_variant(t_sound SET SWFMAINNAME=name-sound.bin SWFDATA=movie-sound.swf)
+  brvsaver_test_variant(t_sound_off SET SWFMAINNAME=name-sound.bin SWFDATA=movie-sound.swf
+                        SAVEROPTIONS=options-sound-off.bin)
   # Configuration dialog cases.
   brvsaver_test_variant(t_logo SET SCRSETTINGS=settings-logo10x20.bin BMPLOGO=logo100x50.bmp)
   brvsaver_test_variant(t_background SET SCRSETTINGS=settings-background.bin BMPBKGRD=back300x200.bmp)
@@ -60,6 +63,11 @@ if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
     brv_gtest(brvsaver_${test}_e2e_test SOURCES tests/${test}_e2e_test.cpp LIBS brvsaver_e2e TIMEOUT 400)
     add_dependencies(brvsaver_${test}_e2e_test brvsaver_test_variants)
   endforeach()
+
+  # Sound with no device and with one (a PulseAudio null sink, recorded), and the silent preview.
+  brv_wine_test(brvsaver_sound_e2e_test COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/sound_e2e.sh ${CMAKE_BINARY_DIR}/tests
+                ${BRV_WINE_RUN} $<TARGET_FILE:brvdrive> TIMEOUT 300)
+  add_dependencies(brvsaver_test_variants brvdrive)
 
   brv_gtest(brvsaver_preview_inprocess_test SOURCES tests/preview_inprocess_test.cpp
             LIBS brvsaver_core brvsaver_e2e TIMEOUT 120)

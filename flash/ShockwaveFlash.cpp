@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flash/GdiFonts.h"
+#include "flash/WaveOut.h"
 #include "player/Player.h"
 #include "render/RasterRenderer.h"
 
@@ -17,6 +18,10 @@ const UINT_PTR kFrameTimer = 1;
 const DWORD kMaxMovieBytes = 256u << 20;
 // After a stall (a blocked UI thread) the movie goes on from now rather than racing to catch up.
 const int kMaxCatchUpFrames = 3;
+// Sound mixed ahead of the device: enough to ride out a slow frame, little enough to stay in step.
+const size_t kAudioAheadFrames = 4096;
+// Frames one timer tick may advance by the audio clock (frames of a stream can be very short).
+const int kMaxAudioFramesPerTick = 16;
 // Larger client areas are drawn black: no screen is that large, and the frame buffer stays bounded.
 const long long kMaxFramePixels = 16384LL * 16384LL;
 
@@ -75,6 +80,7 @@ TShockwaveFlash::TShockwaveFlash(HWND parent) {
 }
 
 TShockwaveFlash::~TShockwaveFlash() {
+  StopSound();
   if (hwnd_ != nullptr) {
     if (timer_ != 0) KillTimer(hwnd_, kFrameTimer);
     HWND hwnd = hwnd_;
@@ -87,6 +93,7 @@ void TShockwaveFlash::SetBounds(int left, int top, int width, int height) {
 }
 
 void TShockwaveFlash::SetMovie(const std::string& path) {
+  StopSound();
   player_.reset();
   try {
     std::vector<uint8_t> bytes;
@@ -97,13 +104,73 @@ void TShockwaveFlash::SetMovie(const std::string& path) {
         player_ = std::make_unique<player::Player>(movie);
         player_->SetLoop(loop_);
         frameInterval_ = 1000.0 / player_->FrameRate();
+        StartSound();
       }
     }
   } catch (const std::bad_alloc&) {
+    StopSound();
     player_.reset();  // too large to hold: shown as no movie
   }
   StartTimer();
   Changed();
+}
+
+void TShockwaveFlash::SetSound(bool on) {
+  if (on == soundWanted_) return;
+  soundWanted_ = on;
+  if (!player_) return;
+  try {
+    if (on) {
+      StartSound();
+    } else {
+      StopSound();
+      player_->SetSoundEnabled(false);
+    }
+  } catch (const std::bad_alloc&) {
+    DropMovie();
+  }
+  StartTimer();
+}
+
+void TShockwaveFlash::StartSound() {
+  StopSound();
+  if (soundWanted_) {
+    try {
+      audio_ = std::make_unique<TWaveOut>();
+    } catch (const std::exception&) {
+      audio_.reset();  // no thread for it: silent
+    }
+    if (audio_ && audio_->Failed()) audio_.reset();
+  }
+  player_->SetSoundEnabled(audio_ != nullptr);
+  if (audio_) QueueFrameSound();  // the first frame's sound starts with it
+}
+
+void TShockwaveFlash::StopSound() { audio_.reset(); }
+
+void TShockwaveFlash::QueueFrameSound() {
+  const size_t frames = player_->FrameAudioLength();
+  std::vector<int16_t> samples(2 * frames);
+  player_->MixAudio(samples.data(), frames);
+  audio_->Write(samples.data(), frames);
+}
+
+bool TShockwaveFlash::AdvanceByAudio() {
+  if (audio_->Failed()) {
+    // The device failed or went away: silent from now on, the timer paces the frames.
+    StopSound();
+    player_->SetSoundEnabled(false);
+    nextFrameAt_ = double(GetTickCount64()) + frameInterval_;
+    return false;
+  }
+  bool changed = false;
+  for (int i = 0; i < kMaxAudioFramesPerTick && audio_->Queued() < kAudioAheadFrames; ++i) {
+    player_->Advance();
+    changed = changed || player_->DisplayChanged();
+    QueueFrameSound();
+  }
+  if (changed) Changed();
+  return true;
 }
 
 void TShockwaveFlash::SetBGColor(const std::string& color) {
@@ -156,7 +223,8 @@ void TShockwaveFlash::StartTimer() {
   if (!player_) return;
   nextFrameAt_ = double(GetTickCount64()) + frameInterval_;
   // Ticks come at least as often as frames are due; each tick runs the frames that are due.
-  UINT period = UINT(std::clamp(frameInterval_ / 2, 10.0, 1000.0));
+  // With sound, often enough to keep the device fed.
+  UINT period = UINT(std::clamp(frameInterval_ / 2, 10.0, audio_ ? 20.0 : 1000.0));
   timer_ = SetTimer(hwnd_, kFrameTimer, period, nullptr);
 }
 
@@ -166,6 +234,7 @@ void TShockwaveFlash::Changed() {
 }
 
 void TShockwaveFlash::DropMovie() {
+  StopSound();
   player_.reset();
   frame_.reset();
   StartTimer();  // stops it: there is no movie
@@ -182,6 +251,7 @@ void TShockwaveFlash::OnTimer() {
 }
 
 void TShockwaveFlash::AdvanceDueFrames() {
+  if (audio_ && AdvanceByAudio()) return;
   double now = double(GetTickCount64());
   int frames = 0;
   bool changed = false;
@@ -266,6 +336,7 @@ LRESULT CALLBACK TShockwaveFlash::WindowProc(HWND hwnd, UINT msg, WPARAM wParam,
   }
   auto* self = reinterpret_cast<TShockwaveFlash*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (msg == WM_DESTROY) self->StopSound();  // the sound ends with the window, faded, no tail
   if (msg == WM_NCDESTROY) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
     self->hwnd_ = nullptr;

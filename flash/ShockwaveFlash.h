@@ -3,6 +3,10 @@
 // It starts as the windows' design-time settings say: playing, looping, quality high, scale
 // show-all. Frames advance on a window-message timer of the UI thread at the movie's frame rate;
 // each frame is rendered anti-aliased into a 32-bit DIB and shown with SetDIBitsToDevice.
+// With sound on (SetSound; off by default) the movie's sound goes to the system's default
+// device (flash/WaveOut.h) and frames advance by the audio clock instead: each frame's sound is
+// mixed as the device needs it, so a stream sound and its frames stay together. Without a
+// device, or when it fails, the movie plays on silently by the timer.
 // Frame numbers are 1-based: CurrentFrame() is 1 on the first frame and GotoFrame(1) shows it.
 // All calls come from the thread that created the control.
 #pragma once
@@ -17,6 +21,7 @@
 namespace player {
 class Player;
 }
+class TWaveOut;
 
 class TShockwaveFlash {
  public:
@@ -46,6 +51,9 @@ class TShockwaveFlash {
   // 0 show-all (letterboxed, centred), 1 no-border (cropped, centred), 2 exact-fit, 3 no-scale
   // (centred); other values keep the current mode.
   void SetScaleMode(int mode);
+  // Whether this control plays the movie's sound (off by default: of several controls showing a
+  // movie, one plays it). Takes effect at once and for movies loaded later.
+  void SetSound(bool on);
 
   int TotalFrames();   // 0 without a movie
   int ReadyState();    // 4 once a movie is completely loaded, 0 without one
@@ -64,6 +72,13 @@ class TShockwaveFlash {
   void OnPaint();
   void Render(int width, int height);
   void StartTimer();
+  // Opens the audio device for a new movie when sound is wanted; mutes the player otherwise.
+  void StartSound();
+  void StopSound();
+  // Queues this frame's share of the movie's sound.
+  void QueueFrameSound();
+  // Advances by the audio clock; false when the device failed (the timer takes over).
+  bool AdvanceByAudio();
   void Changed();
   render::Matrix StageToDevice(int width, int height) const;
 
@@ -77,5 +92,7 @@ class TShockwaveFlash {
   double frameInterval_ = 1000.0 / 12;  // milliseconds
   double nextFrameAt_ = 0;              // GetTickCount time of the next frame
   std::unique_ptr<render::Image> frame_;
+  bool soundWanted_ = false;
+  std::unique_ptr<TWaveOut> audio_;  // null: silent
   bool dirty_ = true;
 };

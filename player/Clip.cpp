@@ -5,6 +5,7 @@
 
 #include "player/Script.h"
 #include "player/ShapeBuilder.h"
+#include "player/Sounds.h"
 
 namespace player {
 
@@ -76,6 +77,7 @@ Clip::Clip(Context& context, const Timeline& tl, Clip* parentClip, DisplayObject
 Clip::~Clip() {
   // Objects that outlive this clip (held by a running script) have no parent any more.
   for (auto& entry : list) Detach(entry.second);
+  StopClipSounds(ctx, *this);
   --ctx.liveClips;
 }
 
@@ -184,6 +186,7 @@ void Clip::Place(const swf::PlaceObject& p, const std::shared_ptr<const std::vec
 
 void Clip::RunActions() {
   if (gotoNesting >= kMaxGotoNesting || size_t(frame) >= timeline.frames.size()) return;
+  PlayFrameSounds(*this);
   const Frame& f = timeline.frames[size_t(frame)];
   for (const auto& block : f.initActions) {
     if (ctx.actionBudget <= 0) return;

@@ -21,6 +21,7 @@ namespace player {
 
 struct Clip;
 struct DisplayObject;
+struct SoundState;  // player/Sounds.h
 
 // A timeline move asked of another timeline: it waits until the end of the tick, when no display
 // list is being walked.
@@ -107,6 +108,7 @@ struct Context {
   int nextIntervalId = 1;
   int instanceCount = 0;  // unnamed objects placed so far: they are named "instance1" ...
   std::function<void(const std::string&)> trace;  // where trace() output goes; empty: dropped
+  std::shared_ptr<SoundState> sound;  // null: the movie is silent
 
   // Work that is not one action (long lists walked, text laid out) counts against the budget.
   void Charge(size_t units) {

@@ -81,7 +81,11 @@ class Loader {
             if (nesting < kMaxSpriteNesting) ReadSprite(tag.body, nesting + 1);
             break;
           default:
-            ReadDefinition(tag);
+            if (IsTimelineSoundTag(tag.code)) {
+              ReadTimelineSoundTag(tag.code, tag.body, frame, timeline);
+            } else {
+              ReadDefinition(tag);
+            }
             break;
         }
       } catch (const swf::ParseError&) {
@@ -249,6 +253,9 @@ class Loader {
         }
         break;
       }
+      case swf::kDefineSound:
+        ReadDefineSoundTag(r, movie_.sounds);
+        break;
       case swf::kDefineButton:
       case swf::kDefineButton2:
         ReadButton(r, tag.code == swf::kDefineButton2);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "player/Actions.h"
+#include "player/SoundData.h"
 #include "render/Renderer.h"
 #include "swf/Container.h"
 #include "swf/Place.h"
@@ -101,12 +102,14 @@ struct Frame {
   std::vector<FrameCommand> commands;
   std::vector<ActionBlock> initActions;  // DoInitAction: run once, before the frame's actions
   std::vector<ActionBlock> actions;
+  std::vector<FrameSound> sounds;  // event sounds and stream blocks
 };
 
 struct Timeline {
   std::vector<Frame> frames;          // at least one
   std::map<std::string, int> labels;  // lower-cased label -> 0-based frame
   int totalFrames = 1;
+  std::shared_ptr<const swf::SoundStreamHead> stream;  // SoundStreamHead: the format of its blocks
 };
 
 struct Character {
@@ -131,6 +134,7 @@ class Movie {
   std::unordered_map<uint16_t, Character> characters;
   std::unordered_map<uint16_t, std::shared_ptr<const Font>> fonts;
   std::unordered_map<std::string, uint16_t> exports;  // ExportAssets: lower-cased name -> character
+  MovieSounds sounds;
   // The machine's fonts, for text fields whose font has no glyphs; null draws no such text.
   std::shared_ptr<DeviceTextFonts> deviceText;
 

@@ -9,6 +9,8 @@
 #include "player/Movie.h"
 #include "player/Script.h"
 #include "player/ShapeBuilder.h"
+#include "player/Sounds.h"
+#include "sound/Samples.h"
 
 namespace player {
 
@@ -287,7 +289,9 @@ Player::Player(std::shared_ptr<const Movie> movie, int actionsPerTick, TraceSink
   ctx_->movie = movie_.get();
   ctx_->version = movie_->header.version;
   ctx_->frameMs = 1000.0 / FrameRate();
+  ctx_->sound = std::make_shared<SoundState>();
   InitGlobals(*ctx_);
+  InitSoundGlobals(*ctx_, ctx_->globals);
   rootObject_ = std::make_shared<DisplayObject>(*ctx_);
   rootObject_->clip = std::make_unique<Clip>(*ctx_, movie_->main, nullptr, rootObject_.get());
   root_ = rootObject_->clip.get();
@@ -356,6 +360,7 @@ void Player::Advance() {
   root_->StepChildren();
   RunEnterFrame(*ctx_);
   RunIntervals(*ctx_, *root_);
+  EndSoundTick(*ctx_, *root_);
   EndTick();
 }
 
@@ -369,6 +374,42 @@ void Player::RunTargetedActions() {
   }
   ctx_->targeted.clear();
 }
+
+size_t Player::FrameAudioLength() {
+  size_t length = 0;
+  bool streamFed = false;  // the frame shown gave the main timeline's stream a block
+  if (ctx_->sound && ctx_->sound->enabled) {
+    auto it = ctx_->sound->streams.find(root_);
+    if (it != ctx_->sound->streams.end()) {
+      length = ctx_->sound->mixer.StreamOutputLeft(it->second.voice);
+      streamFed = it->second.lastFrame == root_->frame;
+    }
+  }
+  // A block still inside the decoder (an MP3 decoder may hold a frame back) makes a frame of no
+  // length: its sound comes with the next one.
+  if (length > 0 || streamFed) {
+    audioGiven_ += length;
+    audioDue_ = double(audioGiven_);
+    return length;
+  }
+  audioDue_ += double(sound::kOutputRate) / FrameRate();
+  length = size_t(uint64_t(audioDue_) - std::min<uint64_t>(audioGiven_, uint64_t(audioDue_)));
+  audioGiven_ += length;
+  return length;
+}
+
+void Player::MixAudio(int16_t* out, size_t frames) {
+  std::fill(out, out + 2 * frames, int16_t(0));
+  if (ctx_->sound && ctx_->sound->enabled) ctx_->sound->mixer.Mix(out, frames);
+}
+
+void Player::SetSoundEnabled(bool on) {
+  if (!ctx_->sound) return;
+  if (!on) StopAllSounds(*ctx_);
+  ctx_->sound->enabled = on;
+}
+
+bool Player::StreamSoundPlaying() const { return ctx_->sound && !ctx_->sound->streams.empty(); }
 
 void Player::Render(render::Renderer& renderer, const render::Matrix& stageToDevice) const {
   const swf::Rect& r = movie_->header.frameSize;

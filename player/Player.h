@@ -8,6 +8,8 @@
 // onEnterFrame, the drawing API, a few globals (Math, getTimer, random, Color, ...). Timeline moves
 // (stop, play, goto...) asked of another timeline run at the end of the tick. What the interpreter
 // does not know is skipped: unknown actions by their length, unknown functions give undefined.
+// Sound: event sounds and stream sounds of the timelines, stopAllSounds and the Sound object,
+// mixed on demand (MixAudio); see player/Sounds.h.
 // To stay finite on hostile movies a tick runs at most 200,000 actions, calls nest at most 64
 // deep, strings grow to 1 MB at most and scripts create a bounded number of objects and clips;
 // sprites nest at most 32 deep. getTimer and random repeat: time counts ticks, random is seeded.
@@ -41,7 +43,8 @@ struct DisplayObject;
 
 // Loads whatever can be parsed. Never throws on bad data, never crashes or hangs on any byte string;
 // returns null only when nothing usable was found (not SWF, unreadable header). Tags that
-// cannot be parsed, and what needs a script engine, video or sound, are skipped.
+// cannot be parsed, and what needs video, are skipped; sounds in formats we do not play (Nellymoser,
+// Speex) are silent.
 //
 // `deviceFonts`, when given, draws text fields whose font the movie names without embedding its
 // glyphs in the machine's fonts; without it such text is not drawn.
@@ -88,6 +91,19 @@ class Player {
   // BackgroundColor()). stageToDevice maps stage pixels (not twips) to device pixels.
   void Render(render::Renderer& renderer, const render::Matrix& stageToDevice) const;
 
+  // Sound: 44.1 kHz 16-bit stereo. After each Advance (and once for the first frame) the caller
+  // asks how long the frame now shown lasts on the audio clock (FrameAudioLength, once per frame)
+  // and takes that many frames with MixAudio, which writes 2 * `frames` samples into `out` and
+  // moves the playing sounds on; silence when nothing plays. Never throws.
+  // A frame lasts 1/FrameRate() s, but while a stream sound plays on the main timeline the
+  // timeline follows the sound's clock: a frame lasts as long as the stream's block for it.
+  size_t FrameAudioLength();
+  void MixAudio(int16_t* out, size_t frames);
+  // Off: what plays stops, no sound starts and MixAudio gives silence; the movie plays the same.
+  void SetSoundEnabled(bool on);
+  // Whether a stream sound plays now: its timeline is then meant to follow the audio clock.
+  bool StreamSoundPlaying() const;
+
  private:
   void BeginTick();
   void EndTick();
@@ -98,6 +114,8 @@ class Player {
   std::shared_ptr<DisplayObject> rootObject_;  // holds the main timeline
   Clip* root_ = nullptr;
   bool loop_ = true;
+  double audioDue_ = 0;     // audio frames the shown frames last, by the frame rate
+  uint64_t audioGiven_ = 0;  // audio frames handed out by FrameAudioLength
 };
 
 }  // namespace player

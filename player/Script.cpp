@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "player/Sounds.h"
 #include "player/Text.h"
 #include "player/script/Executor.h"
 
@@ -199,6 +200,7 @@ void CollectGarbage(Context& ctx) {
     for (const auto& v : i.args) Heap::Mark(v);
   }
   for (DisplayObject* d : ctx.withVars) Heap::Mark(d->vars);
+  MarkSounds(ctx);
   ctx.heap.Sweep();
   ctx.heapAtCollection = ctx.heap.Size();
   // Strings held by what survives: past the limit the movie's scripts stop.

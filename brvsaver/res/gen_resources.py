@@ -184,9 +184,19 @@ def place(depth, char_id, x, y, move):
     return tag(26, body + translate(x, y))
 
 
-def movie(frames, width=8000, height=6000, background=(0x10, 0x20, 0x60), stop_at_end=False, fill_to=None):
-    """A version-4 movie: a coloured band across the stage and a yellow box that slides over it."""
+def tone_sound(sound_id):
+    """DefineSound: 0.1 s of a 1102.5 Hz square-ish tone, 8-bit PCM, mono, 11025 Hz."""
+    samples = bytes(0xB0 if i % 10 < 5 else 0x50 for i in range(1103))
+    return tag(14, struct.pack("<HBI", sound_id, 0x34, len(samples)) + samples)
+
+
+def movie(frames, width=8000, height=6000, background=(0x10, 0x20, 0x60), stop_at_end=False, fill_to=None,
+          sound=False):
+    """A version-4 movie: a coloured band across the stage and a yellow box that slides over it; with `sound`,
+    a tone that loops all the time (started in frame 1, not again while it plays)."""
     tags = tag(9, bytes(background))
+    if sound:
+        tags += tone_sound(3) + tag(15, struct.pack("<HBH", 3, 0x14, 65535))
     tags += box_shape(1, width, height // 3, (0xE0, 0x30, 0x30))
     tags += box_shape(2, width // 8, height // 6, (0xF0, 0xD0, 0x20))
     tags += place(1, 1, 0, height // 3, False)
@@ -257,11 +267,16 @@ def tests(outdir):
     # Movie names of their own, so each test movie gets its own file in the temporary directory.
     write(outdir, "name-movie12.bin", b"{12121212-0000-0000-0000-000000000012}")
     write(outdir, "name-stops.bin", b"{57057057-0000-0000-0000-000000000057}")
+    write(outdir, "name-sound.bin", b"{50D50D50-0000-0000-0000-000000000050}")
     write(outdir, "name-nodata.bin", b"{0DA7A000-0000-0000-0000-000000000000}")
     write(outdir, "name-short.bin", MOVIE_NAME[:20])
     # Movies: one that plays on (12 frames), one that stops at its last frame.
     write(outdir, "movie12.swf", movie(12))
     write(outdir, "movie-stops.swf", movie(8, stop_at_end=True))
+    # A movie with sound (a looping tone), for the sound output tests.
+    write(outdir, "movie-sound.swf", movie(12, sound=True))
+    # The author's options with the sound turned off.
+    write(outdir, "options-sound-off.bin", b"sound=off\nmonitors=primary\n")
 
 
 if __name__ == "__main__":

@@ -115,6 +115,7 @@ class Executor {
 
   // --- Timeline (TimelineOps.cpp)
   void OpTimelineMove(const swf::ActionRecord& r);
+  void OpStopSounds(const swf::ActionRecord& r);
   void OpGotoFrame(const swf::ActionRecord& r);
   void OpGotoLabel(const swf::ActionRecord& r);
   void OpGotoFrame2(const swf::ActionRecord& r);

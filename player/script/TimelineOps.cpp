@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "player/Sounds.h"
 #include "player/script/Executor.h"
 
 namespace player {
@@ -15,6 +16,7 @@ const std::vector<OpEntry>& TimelineOps() {
       {ActionCode::PreviousFrame, &Executor::OpTimelineMove},
       {ActionCode::Play, &Executor::OpTimelineMove},
       {ActionCode::Stop, &Executor::OpTimelineMove},
+      {ActionCode::StopSounds, &Executor::OpStopSounds},
       {ActionCode::GotoFrame, &Executor::OpGotoFrame},
       {ActionCode::GotoLabel, &Executor::OpGotoLabel},
       {ActionCode::GotoFrame2, &Executor::OpGotoFrame2},
@@ -107,6 +109,8 @@ void Executor::OpTimelineMove(const ActionRecord& r) {
     default: Nav(TimelineAction::Kind::Stop); break;
   }
 }
+
+void Executor::OpStopSounds(const ActionRecord&) { StopAllSounds(m_.ctx); }
 
 void Executor::OpGotoFrame(const ActionRecord& r) { Nav(TimelineAction::Kind::GotoFrame, r.Body().U16()); }
 void Executor::OpGotoLabel(const ActionRecord& r) { Nav(TimelineAction::Kind::GotoLabel, 0, r.Body().String()); }

@@ -2,7 +2,8 @@
 """Writes the sample movie the demo turns into a screensaver: vector shapes and a few seconds of animation.
 
 Uncompressed SWF version 8: a dark gradient sky, a glowing sun that pulses, three orbiting planets with radial
-gradients, a rotating star and a wave of bars, 24 frames per second, 96 frames (4 seconds), looping.
+gradients, a rotating star and a wave of bars, 24 frames per second, 96 frames (4 seconds), looping; each
+loop starts with a soft chime of our own (synthesised here, SWF ADPCM at 22.05 kHz).
 Usage: make_sample_swf.py OUT.swf
 """
 import math
@@ -249,10 +250,69 @@ def place(depth, char_id=None, mtx=None, cx=None, move=False):
     return tag(26, body)  # PlaceObject2
 
 
+ADPCM_STEPS = [
+    7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50, 55, 60, 66, 73, 80, 88, 97,
+    107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307, 337, 371, 408, 449, 494, 544, 598, 658, 724, 796,
+    876, 963, 1060, 1166, 1282, 1411, 1552, 1707, 1878, 2066, 2272, 2499, 2749, 3024, 3327, 3660, 4026, 4428,
+    4871, 5358, 5894, 6484, 7132, 7845, 8630, 9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350,
+    22385, 24623, 27086, 29794, 32767]
+ADPCM_INDEX4 = [-1, -1, -1, -1, 2, 4, 6, 8]
+
+
+def chime(rate=22050, seconds=1.6):
+    """A soft bell: a few inharmonic partials that fade, 16-bit mono samples."""
+    partials = [(523.25, 1.0, 2.2), (1046.5, 0.45, 3.5), (1567.98, 0.25, 5.0), (2637.0, 0.12, 7.0)]
+    out = []
+    for n in range(int(rate * seconds)):
+        t = n / rate
+        attack = min(1.0, t / 0.01)
+        v = sum(a * math.exp(-d * t) * math.sin(2 * math.pi * f * t) for f, a, d in partials)
+        out.append(int(round(9000 * attack * v)))
+    return out
+
+
+def adpcm4(samples):
+    """SWF ADPCM, 4 bits a sample, mono: packets of 4096 samples, each with its own start."""
+    b = Bits()
+    b.ub(2, 2)  # code size: 4 bits
+    for start in range(0, len(samples), 4096):
+        packet = samples[start:start + 4096]
+        pred, index = packet[0], 0
+        b.sb(pred, 16)
+        b.ub(index, 6)
+        for s in packet[1:]:
+            step = ADPCM_STEPS[index]
+            diff = s - pred
+            code = 8 if diff < 0 else 0
+            diff = abs(diff)
+            for bit in (4, 2, 1):
+                if diff >= step:
+                    code |= bit
+                    diff -= step
+                step >>= 1
+            # Decode as the player does, so both sides stay in step.
+            step = ADPCM_STEPS[index]
+            delta = 0
+            for bit in (4, 2, 1):
+                if code & bit:
+                    delta += step
+                step >>= 1
+            delta += step
+            pred = max(-32768, min(32767, pred - delta if code & 8 else pred + delta))
+            index = max(0, min(88, index + ADPCM_INDEX4[code & 7]))
+            b.ub(code, 4)
+    return b.bytes()
+
+
 def build():
     width, height, fps, frames = 640, 480, 24, 96
     W, H = width * TWIPS, height * TWIPS
     tags = [tag(9, bytes((8, 10, 40)))]  # SetBackgroundColor
+
+    # 9: the chime, started with the first frame (again each loop, but never twice at once).
+    sound = chime()
+    fmt = (1 << 4) | (2 << 2) | (1 << 1)  # ADPCM, 22 kHz, 16-bit, mono
+    tags.append(tag(14, struct.pack("<HBI", 9, fmt, len(sound)) + adpcm4(sound)))  # DefineSound
 
     # 1: sky, a vertical linear gradient over the whole stage.
     sky_m = matrix(a=0, b=H / 32768, c=-W / 32768, d=0, tx=W / 2, ty=H / 2)
@@ -301,6 +361,8 @@ def build():
         t = f / frames
         out = []
         first = f == 0
+        if first:
+            out.append(tag(15, struct.pack("<HB", 9, 0x10)))  # StartSound, no multiple
         out.append(place(1, 1, matrix()) if first else b"")
         pulse = 1.0 + 0.12 * math.sin(2 * math.pi * 2 * t)
         out.append(place(2, 2 if first else None, matrix(a=pulse, d=pulse, tx=cx, ty=cy), move=not first))

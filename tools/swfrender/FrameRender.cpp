@@ -13,7 +13,19 @@ std::unique_ptr<player::Player> PlayTo(const uint8_t* data, size_t size, const F
   std::shared_ptr<const player::Movie> movie = player::LoadMovie(data, size, request.deviceFonts);
   if (!movie) throw MovieError("not a SWF movie");
   auto player = std::make_unique<player::Player>(movie, request.actionsPerTick, request.trace);
-  for (int i = 1; i < request.frame; ++i) player->Advance();
+  // Each frame's span of the audio clock, in turn.
+  auto mixFrame = [&] {
+    if (request.audio == nullptr) return;
+    const size_t frames = player->FrameAudioLength();
+    const size_t at = request.audio->size();
+    request.audio->resize(at + 2 * frames);
+    player->MixAudio(request.audio->data() + at, frames);
+  };
+  mixFrame();
+  for (int i = 1; i < request.frame; ++i) {
+    player->Advance();
+    mixFrame();
+  }
   return player;
 }
 

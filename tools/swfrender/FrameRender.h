@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "fonts/DeviceFonts.h"
 #include "render/Renderer.h"
@@ -29,6 +30,9 @@ struct FrameRequest {
   int actionsPerTick = 0;      // script actions a tick at most; 0: the player's default
   // Gets every trace() call of the run, frame 1's included; empty drops them.
   std::function<void(const std::string&)> trace;
+  // When given, receives the sound heard while frames 1..frame show (44.1 kHz 16-bit stereo,
+  // interleaved), appended.
+  std::vector<int16_t>* audio = nullptr;
 };
 
 // Loads the movie from `data`, plays it to `request.frame` and draws that frame scaled to show all
@@ -37,7 +41,7 @@ struct FrameRequest {
 render::Image RenderFrame(const uint8_t* data, size_t size, const FrameRequest& request);
 
 // Loads the movie and plays it to `request.frame` as RenderFrame does, without drawing (for the
-// trace output alone). Throws MovieError as RenderFrame does.
+// trace output or the sound alone). Throws MovieError as RenderFrame does.
 void PlayFrames(const uint8_t* data, size_t size, const FrameRequest& request);
 
 // Largest width or height accepted, so a request cannot ask for gigabytes.

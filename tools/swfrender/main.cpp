@@ -1,8 +1,10 @@
 // swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] [-o OUT.png] [--trace OUT.txt]
+//           [--audio OUT.wav]
 // Plays a movie through frame N (1-based: the frames shown since the start, actions run) and
 // renders that frame into a PNG, anti-aliased ("high", the default) or not ("low"), and/or writes
-// what its scripts printed with trace() to a text file. Text in fonts the movie does not embed is
-// drawn in the machine's fonts.
+// what its scripts printed with trace() to a text file, and/or the sound heard while frames 1..N
+// show (44.1 kHz 16-bit stereo WAV). Text in fonts the movie does not embed is drawn in the
+// machine's fonts.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 
 #include "FrameRender.h"
 #include "PngFile.h"
+#include "WavOut.h"
 #ifdef _WIN32
 #include "flash/GdiFonts.h"
 #else
@@ -24,13 +27,15 @@
 namespace {
 
 const char kUsage[] =
-    "usage: swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] [-o OUT.png] [--trace OUT.txt]\n";
+    "usage: swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] [-o OUT.png] [--trace OUT.txt]\n"
+    "                 [--audio OUT.wav]\n";
 
 const char kHelp[] =
     "Plays MOVIE (SWF) through frame N, frame 1's actions included, then\n"
     "  -o OUT.png         renders that frame into a PNG\n"
     "  --trace OUT.txt    writes every trace() call of the run, one line each (UTF-8, \\n line ends)\n"
-    "Give -o, --trace or both.\n"
+    "  --audio OUT.wav    writes the sound heard while frames 1..N show (44.1 kHz 16-bit stereo)\n"
+    "Give any of -o, --trace and --audio.\n"
     "  --frame N          1-based frame count since the start (default 1)\n"
     "  --size WxH         image size (default: the stage); the stage is scaled to show all of it\n"
     "  --quality Q        high (anti-aliased, default) or low\n"
@@ -51,7 +56,7 @@ int ParseInt(const std::string& text, int lo, int hi, const char* what) {
 }
 
 struct Options {
-  std::string movie, output, trace;
+  std::string movie, output, trace, audio;
   bool help = false;
   swfrender::FrameRequest request;
 };
@@ -80,6 +85,8 @@ Options Parse(int argc, char** argv) {
       o.output = value();
     } else if (a == "--trace") {
       o.trace = value();
+    } else if (a == "--audio") {
+      o.audio = value();
     } else if (a == "--help" || a == "-h") {
       o.help = true;
       return o;
@@ -92,7 +99,8 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (o.movie.empty()) throw UsageError("no movie given");
-  if (o.output.empty() && o.trace.empty()) throw UsageError("no output file given (-o OUT.png or --trace OUT.txt)");
+  if (o.output.empty() && o.trace.empty() && o.audio.empty())
+    throw UsageError("no output file given (-o OUT.png, --trace OUT.txt or --audio OUT.wav)");
   return o;
 }
 
@@ -159,6 +167,8 @@ int main(int argc, char** argv) {
         traced += '\n';
       };
     }
+    std::vector<int16_t> audio;
+    if (!options.audio.empty()) options.request.audio = &audio;
     if (!options.output.empty()) {
       render::Image image = swfrender::RenderFrame(data.data(), data.size(), options.request);
       swfrender::WritePng(options.output, image);
@@ -166,6 +176,7 @@ int main(int argc, char** argv) {
       swfrender::PlayFrames(data.data(), data.size(), options.request);
     }
     if (!options.trace.empty()) WriteTextFile(options.trace, traced);
+    if (!options.audio.empty()) swfrender::WriteWav(options.audio, audio);
   } catch (const swfrender::MovieError& e) {
     std::fprintf(stderr, "swfrender: %s: %s\n", options.movie.c_str(), e.what());
     return 1;

@@ -106,6 +106,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   RECT client;
   GetClientRect(hwnd, &client);
   flash->SetBounds(0, 0, client.right, client.bottom);
+  flash->SetSound(true);
   flash->SetMovie(path);
   ShowWindow(hwnd, show);
   SetTimer(hwnd, 1, 250, nullptr);  // the title follows the frame shown

@@ -1,6 +1,8 @@
-// libFuzzer target: any byte string as a movie, loaded, played a few frames and drawn small.
+// libFuzzer target: any byte string as a movie, loaded, played a few frames with its sound mixed,
+// and drawn small.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "FrameRender.h"
 #include "fonts/FontFiles.h"
@@ -17,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Runaway scripts would spend the full allowance of actions on every frame: a smaller one keeps
   // them on the same paths at a fraction of the time (the player tests run the full allowance).
   request.actionsPerTick = 4000;
+  // The sound is mixed as well: sound tags, decoders, stream voices and the mixer are on the path.
+  std::vector<int16_t> audio;
+  request.audio = &audio;
   try {
     swfrender::RenderFrame(data, size, request);
   } catch (const swfrender::MovieError&) {

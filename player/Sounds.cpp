@@ -1,0 +1,357 @@
+#include "player/Sounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "player/Clip.h"
+#include "player/Script.h"
+
+namespace player {
+namespace {
+
+// Hidden members of a Sound object: what it attached, its last voice and its target.
+constexpr const char* kSoundId = "__soundId";
+constexpr const char* kVoice = "__voice";
+constexpr const char* kTarget = "__target";
+
+uint64_t GroupOf(const Clip& clip) { return uint64_t(reinterpret_cast<uintptr_t>(&clip)); }
+
+SoundState* State(Context& ctx) { return ctx.sound.get(); }
+
+sound::Gains GainsOf(SoundState& s, uint64_t group) {
+  if (group == 0) return s.mixer.Master();
+  auto it = s.groupGains.find(group);
+  return it == s.groupGains.end() ? sound::Gains() : it->second;
+}
+
+void SetGainsOf(SoundState& s, uint64_t group, const sound::Gains& g) {
+  if (group == 0) {
+    s.mixer.SetMaster(g);
+    return;
+  }
+  s.groupGains[group] = g;
+  s.mixer.SetGroupGains(group, g);
+}
+
+uint16_t SoundIdByName(const Movie& movie, const std::string& name) {
+  auto it = movie.exports.find(Lower(name));
+  if (it == movie.exports.end() || !movie.sounds.Find(it->second)) return 0;
+  return it->second;
+}
+
+void StartEventSound(SoundState& s, const Movie& movie, Clip& clip, const swf::StartSound& start) {
+  const uint16_t id = start.className.empty() ? start.id : SoundIdByName(movie, start.className);
+  const swf::SoundInfo& info = start.info;
+  if (info.syncStop) {
+    s.mixer.StopSound(id);
+    return;
+  }
+  auto samples = movie.sounds.Find(id);
+  if (!samples) return;
+  if (info.syncNoMultiple && s.mixer.PlayingSound(id)) return;
+  sound::VoiceStart v;
+  v.samples = std::move(samples);
+  v.inPoint44 = info.hasInPoint ? info.inPoint : 0;
+  v.outPoint44 = info.hasOutPoint ? info.outPoint : 0;
+  v.loops = info.hasLoops ? info.loops : 1;
+  v.envelope = info.envelope;
+  v.group = GroupOf(clip);
+  v.soundKey = id;
+  v.gains = GainsOf(s, v.group);
+  s.mixer.Start(std::move(v));
+}
+
+void FeedStream(SoundState& s, Clip& clip, const std::vector<uint8_t>& block) {
+  const auto& head = clip.timeline.stream;
+  if (!head) return;
+  SoundState::Stream& st = s.streams[&clip];
+  bool first = false;
+  if (st.voice == 0 || !s.mixer.Playing(st.voice) || st.lastFrame != clip.frame - 1) {
+    // Not the block after the last one: the stream starts again here.
+    s.mixer.Stop(st.voice);
+    st.decoder = std::make_unique<sound::StreamDecoder>(*head);
+    st.voice = s.mixer.StartStream(GroupOf(clip));
+    s.mixer.SetGains(st.voice, GainsOf(s, GroupOf(clip)));
+    first = true;
+  }
+  st.lastFrame = clip.frame;
+  if (st.voice == 0) return;
+  sound::Samples decoded;
+  st.decoder->Decode(block.data(), block.size(), first, decoded);
+  if (!decoded.data.empty()) s.mixer.AppendStream(st.voice, decoded);
+}
+
+// --- the Sound object ---------------------------------------------------------------------------
+
+std::shared_ptr<DisplayObject> SoundTarget(Machine& m, const Value& self) {
+  Value t = m.GetMember(self, kTarget);
+  if (t.type == Value::Type::Display) return t.Target();
+  if (t.type != Value::Type::String || m.current == nullptr || !m.current->target || !m.current->target->clip)
+    return nullptr;
+  DisplayObject* d = m.current->target->clip->Resolve(t.string);
+  return d != nullptr ? d->weak_from_this().lock() : nullptr;
+}
+
+// The sounds a Sound object acts on: its target clip's, or (without a target) all; -1 when its
+// target is gone or is no clip.
+int64_t SoundGroup(Machine& m, const Value& self) {
+  Value t = m.GetMember(self, kTarget);
+  if (t.IsUndefined() || t.type == Value::Type::Null) return 0;
+  auto d = SoundTarget(m, self);
+  if (!d || !d->clip) return -1;
+  return int64_t(GroupOf(*d->clip));
+}
+
+double Arg(Machine& m, std::vector<Value>& a, size_t i, double fallback) {
+  if (i >= a.size() || a[i].IsUndefined()) return fallback;
+  double v = m.Num(a[i]);
+  return std::isfinite(v) ? v : fallback;
+}
+
+int Percent(double v) { return int(std::clamp(v, -1e6, 1e6)); }
+
+double DurationMs(const sound::Samples& s) {
+  return std::floor(double(s.Frames()) * 1000.0 / (s.rate == 5512 ? 5512.5 : s.rate));
+}
+
+Value SoundFn(Machine& m, const Value& self, std::vector<Value>& a) {
+  if (!a.empty()) m.SetMember(self, kTarget, a[0]);
+  return Value();
+}
+
+Value SoundAttach(Machine& m, const Value& self, std::vector<Value>& a) {
+  if (a.empty()) return Value();
+  uint16_t id = SoundIdByName(*m.ctx.movie, m.Str(a[0]));
+  m.SetMember(self, kSoundId, Value::Number(id));
+  auto samples = m.ctx.movie->sounds.Find(id);
+  m.SetMember(self, "duration", Value::Number(samples ? DurationMs(*samples) : 0));
+  m.SetMember(self, "position", Value::Number(0));
+  return Value();
+}
+
+uint16_t AttachedId(Machine& m, const Value& self) {
+  double id = m.Num(m.GetMember(self, kSoundId));
+  return std::isfinite(id) && id > 0 && id < 65536 ? uint16_t(id) : 0;
+}
+
+Value SoundStart(Machine& m, const Value& self, std::vector<Value>& a) {
+  SoundState* s = State(m.ctx);
+  if (s == nullptr || !s->enabled || self.type != Value::Type::Object) return Value();
+  const uint16_t id = AttachedId(m, self);
+  auto samples = m.ctx.movie->sounds.Find(id);
+  const int64_t group = SoundGroup(m, self);
+  if (!samples || group < 0) return Value();
+  sound::VoiceStart v;
+  v.samples = samples;
+  v.inPoint44 = uint32_t(std::clamp(Arg(m, a, 0, 0) * sound::kOutputRate, 0.0, 4e9));
+  v.loops = int(std::clamp(Arg(m, a, 1, 1), 1.0, 32767.0));
+  // Sounds of no target belong to the main timeline: stopAllSounds and the master volume reach them.
+  v.group = uint64_t(group);
+  v.soundKey = id;
+  v.gains = group == 0 ? sound::Gains() : GainsOf(*s, v.group);
+  sound::VoiceId voice = s->mixer.Start(std::move(v));
+  m.SetMember(self, kVoice, Value::Number(voice));
+  m.SetMember(self, "position", Value::Number(std::floor(Arg(m, a, 0, 0) * 1000)));
+  if (voice != 0 && std::find(s->playing.begin(), s->playing.end(), self.object) == s->playing.end())
+    s->playing.push_back(self.object);
+  return Value();
+}
+
+Value SoundStop(Machine& m, const Value& self, std::vector<Value>& a) {
+  SoundState* s = State(m.ctx);
+  if (s == nullptr) return Value();
+  if (!a.empty()) {
+    s->mixer.StopSound(SoundIdByName(*m.ctx.movie, m.Str(a[0])));
+    return Value();
+  }
+  const int64_t group = SoundGroup(m, self);
+  if (group == 0) {
+    StopAllSounds(m.ctx);
+  } else if (group > 0) {
+    s->mixer.StopGroup(uint64_t(group));
+  }
+  return Value();
+}
+
+// Reads and changes the gains of a Sound object's sounds.
+template <typename Change>
+Value WithGains(Machine& m, const Value& self, Change change) {
+  SoundState* s = State(m.ctx);
+  const int64_t group = SoundGroup(m, self);
+  if (s == nullptr || group < 0) return Value();
+  sound::Gains g = GainsOf(*s, uint64_t(group));
+  change(g);
+  SetGainsOf(*s, uint64_t(group), g);
+  return Value();
+}
+
+sound::Gains ReadGains(Machine& m, const Value& self) {
+  SoundState* s = State(m.ctx);
+  const int64_t group = SoundGroup(m, self);
+  if (s == nullptr || group < 0) return sound::Gains();
+  return GainsOf(*s, uint64_t(group));
+}
+
+Value SoundSetVolume(Machine& m, const Value& self, std::vector<Value>& a) {
+  int v = Percent(Arg(m, a, 0, 100));
+  return WithGains(m, self, [v](sound::Gains& g) { g.volume = v; });
+}
+
+Value SoundGetVolume(Machine& m, const Value& self, std::vector<Value>&) {
+  return Value::Number(ReadGains(m, self).volume);
+}
+
+Value SoundSetPan(Machine& m, const Value& self, std::vector<Value>& a) {
+  int pan = Percent(std::clamp(Arg(m, a, 0, 0), -100.0, 100.0));
+  return WithGains(m, self, [pan](sound::Gains& g) {
+    g.leftToLeft = pan > 0 ? 100 - pan : 100;
+    g.rightToRight = pan < 0 ? 100 + pan : 100;
+    g.leftToRight = g.rightToLeft = 0;
+  });
+}
+
+Value SoundGetPan(Machine& m, const Value& self, std::vector<Value>&) {
+  sound::Gains g = ReadGains(m, self);
+  if (g.leftToLeft < 100) return Value::Number(100 - g.leftToLeft);
+  if (g.rightToRight < 100) return Value::Number(g.rightToRight - 100);
+  return Value::Number(0);
+}
+
+Value SoundSetTransform(Machine& m, const Value& self, std::vector<Value>& a) {
+  if (a.empty() || a[0].type != Value::Type::Object) return Value();
+  std::pair<const char*, int> fields[] = {{"ll", -1}, {"lr", -1}, {"rr", -1}, {"rl", -1}};
+  std::vector<bool> given(4);
+  for (size_t i = 0; i < 4; ++i) {
+    Value v = m.GetMember(a[0], fields[i].first);
+    given[i] = !v.IsUndefined();
+    if (given[i]) fields[i].second = Percent(std::isfinite(m.Num(v)) ? m.Num(v) : 0);
+  }
+  return WithGains(m, self, [&](sound::Gains& g) {
+    int* into[] = {&g.leftToLeft, &g.leftToRight, &g.rightToRight, &g.rightToLeft};
+    for (size_t i = 0; i < 4; ++i)
+      if (given[i]) *into[i] = fields[i].second;
+  });
+}
+
+Value SoundGetTransform(Machine& m, const Value& self, std::vector<Value>&) {
+  sound::Gains g = ReadGains(m, self);
+  Object* o = m.NewObject();
+  if (o == nullptr) return Value();
+  Value t = Value::Obj(o);
+  m.SetMember(t, "ll", Value::Number(g.leftToLeft));
+  m.SetMember(t, "lr", Value::Number(g.leftToRight));
+  m.SetMember(t, "rr", Value::Number(g.rightToRight));
+  m.SetMember(t, "rl", Value::Number(g.rightToLeft));
+  return t;
+}
+
+Value StopAllSoundsFn(Machine& m, const Value&, std::vector<Value>&) {
+  StopAllSounds(m.ctx);
+  return Value();
+}
+
+Value Function(Context& ctx, NativeFunction f) {
+  Object* o = ctx.heap.New();
+  if (o == nullptr) return Value();
+  o->native = f;
+  return Value::Obj(o);
+}
+
+}  // namespace
+
+void PlayFrameSounds(Clip& clip) {
+  SoundState* s = State(clip.ctx);
+  if (s == nullptr || !s->enabled) return;
+  if (size_t(clip.frame) >= clip.timeline.frames.size()) return;
+  for (const FrameSound& fs : clip.timeline.frames[size_t(clip.frame)].sounds) {
+    try {
+      if (fs.streamBlock) {
+        if (fs.block) FeedStream(*s, clip, *fs.block);
+      } else {
+        StartEventSound(*s, *clip.ctx.movie, clip, fs.start);
+      }
+    } catch (const std::bad_alloc&) {
+      // Out of memory for sound: the movie plays on without it.
+    }
+  }
+}
+
+void StopClipSounds(Context& ctx, const Clip& clip) {
+  SoundState* s = State(ctx);
+  if (s == nullptr) return;
+  s->mixer.StopGroup(GroupOf(clip));
+  s->streams.erase(&clip);
+  s->groupGains.erase(GroupOf(clip));
+}
+
+void StopAllSounds(Context& ctx) {
+  SoundState* s = State(ctx);
+  if (s == nullptr) return;
+  s->mixer.StopAll();
+  s->streams.clear();
+}
+
+void InitSoundGlobals(Context& ctx, Object* globals) {
+  if (globals == nullptr) return;
+  const bool lower = ctx.version < 7;
+  auto key = [lower](std::string s) { return lower ? Lower(s) : s; };
+  globals->props[key("stopAllSounds")] = Function(ctx, StopAllSoundsFn);
+  Value constructor = Function(ctx, SoundFn);
+  Object* proto = ctx.heap.New();
+  if (constructor.type != Value::Type::Object || proto == nullptr) return;
+  const std::pair<const char*, NativeFunction> methods[] = {
+      {"attachSound", SoundAttach},   {"start", SoundStart},         {"stop", SoundStop},
+      {"setVolume", SoundSetVolume},  {"getVolume", SoundGetVolume}, {"setPan", SoundSetPan},
+      {"getPan", SoundGetPan},        {"setTransform", SoundSetTransform}, {"getTransform", SoundGetTransform}};
+  for (const auto& [name, f] : methods) proto->props[key(name)] = Function(ctx, f);
+  constructor.object->props["prototype"] = Value::Obj(proto);
+  globals->props[key("Sound")] = constructor;
+}
+
+void MarkSounds(Context& ctx) {
+  SoundState* s = State(ctx);
+  if (s == nullptr) return;
+  for (Object* o : s->playing) Heap::Mark(o);
+}
+
+void EndSoundTick(Context& ctx, Clip& root) {
+  SoundState* s = State(ctx);
+  if (s == nullptr) return;
+  // Streams whose timeline stopped or ran out of blocks end once what they queued has played.
+  for (auto it = s->streams.begin(); it != s->streams.end();) {
+    const Clip& clip = *it->first;
+    SoundState::Stream& st = it->second;
+    const bool fedNow = st.lastFrame == clip.frame && clip.playing;
+    if (!s->mixer.Playing(st.voice) || (!fedNow && s->mixer.StreamQueued(st.voice) == 0)) {
+      s->mixer.Stop(st.voice);
+      it = s->streams.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (s->playing.empty()) return;
+  std::vector<sound::VoiceId> finished = s->mixer.TakeFinished();
+  Machine m(ctx, root);
+  std::vector<Object*> playing = s->playing;
+  for (Object* o : playing) {
+    Value self = Value::Obj(o);
+    double voiceNumber = m.Num(m.GetMember(self, kVoice));
+    sound::VoiceId voice = std::isfinite(voiceNumber) && voiceNumber > 0 ? sound::VoiceId(voiceNumber) : 0;
+    if (s->mixer.Playing(voice)) {
+      m.SetMember(self, "position", Value::Number(std::floor(s->mixer.PositionMs(voice))));
+      continue;
+    }
+    s->playing.erase(std::remove(s->playing.begin(), s->playing.end(), o), s->playing.end());
+    const bool ended = std::find(finished.begin(), finished.end(), voice) != finished.end();
+    if (!ended) continue;  // stopped, not finished
+    m.SetMember(self, "position", m.GetMember(self, "duration"));
+    if (ctx.halted || ctx.actionBudget <= 0) continue;
+    try {
+      std::vector<Value> none;
+      m.CallMethod(self, "onSoundComplete", none);
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+}  // namespace player

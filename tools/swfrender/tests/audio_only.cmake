@@ -1,0 +1,16 @@
+# swfrender MOVIE --frame 12 --audio OUT: exit code 0 and a WAV of one second (the movie runs at 12
+# frames a second), its tone not silent.
+file(REMOVE ${OUT})
+execute_process(COMMAND ${SWFRENDER} ${MOVIE} --frame 12 --audio ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "swfrender failed: ${rc}")
+endif()
+file(SIZE ${OUT} size)
+if(NOT size EQUAL 176444)
+  message(FATAL_ERROR "WAV of ${size} bytes, not 176444")
+endif()
+file(READ ${OUT} head LIMIT 4 HEX)
+file(READ ${OUT} sample OFFSET 48 LIMIT 2 HEX)
+if(NOT head STREQUAL "52494646" OR sample STREQUAL "0000")
+  message(FATAL_ERROR "not a WAV with sound: ${head} ${sample}")
+endif()
