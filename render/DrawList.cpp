@@ -253,8 +253,39 @@ DrawList DrawListRecorder::Take() {
   return out;
 }
 
-void Replay(const DrawList& list, Renderer& out, const PixelRect* clip) {
-  for (const DrawCommand& c : list.commands) {
+size_t SharedStart(const DrawList& a, const DrawList& b) {
+  size_t cut = 0;
+  int depth = 0;
+  const size_t n = std::min(a.commands.size(), b.commands.size());
+  for (size_t i = 0; i < n; ++i) {
+    const DrawCommand& x = a.commands[i];
+    const DrawCommand& y = b.commands[i];
+    if (x.op != y.op || x.key != y.key) break;
+    switch (x.op) {
+      case DrawCommand::Op::PushLayer:
+      case DrawCommand::Op::PushFilteredLayer:
+        // Filters are not in any key: a group with other filters is another group.
+        if (x.mode != y.mode || x.filters.size() != y.filters.size() ||
+            !std::equal(x.filters.begin(), x.filters.end(), y.filters.begin(), [](const Filter& f, const Filter& g) {
+              return std::memcmp(&f, &g, sizeof f) == 0;
+            }))
+          return cut;
+        ++depth;
+        break;
+      case DrawCommand::Op::BeginMask: ++depth; break;
+      case DrawCommand::Op::PopMask:
+      case DrawCommand::Op::PopLayer: depth = std::max(0, depth - 1); break;
+      default: break;
+    }
+    if (depth == 0) cut = i + 1;
+  }
+  return cut;
+}
+
+void Replay(const DrawList& list, Renderer& out, const PixelRect* clip, size_t first, size_t end) {
+  end = std::min(end, list.commands.size());
+  for (size_t i = first; i < end; ++i) {
+    const DrawCommand& c = list.commands[i];
     switch (c.op) {
       case DrawCommand::Op::Fill:
         if (clip == nullptr || c.bounds.Intersects(*clip)) out.Fill(c.path, c.rule, c.paint, c.toDevice, c.colors);

@@ -83,8 +83,14 @@ class DrawListRecorder : public Renderer {
   uint64_t scopeCount_ = 0;  // scopes opened in this frame: each gets its own identity
 };
 
-// Calls `out` with the recorded calls in order. With `clip` given, drawing calls whose bounds miss
-// it are left out (the renderer is expected to draw only within it; see RasterRenderer::SetClip).
-void Replay(const DrawList& list, Renderer& out, const PixelRect* clip = nullptr);
+// Calls `out` with the recorded calls [first, end) in order. With `clip` given, drawing calls whose
+// bounds miss it are left out (the renderer is expected to draw only within it; see
+// RasterRenderer::SetClip).
+void Replay(const DrawList& list, Renderer& out, const PixelRect* clip = nullptr, size_t first = 0,
+            size_t end = SIZE_MAX);
+
+// How many calls from the start the two lists share (same calls, masks and groups), cut back to a
+// point where no mask or group is open: drawing that many calls of either gives the same pixels.
+size_t SharedStart(const DrawList& a, const DrawList& b);
 
 }  // namespace render

@@ -19,6 +19,18 @@ constexpr int kMaxThreads = 16;
 // Bands thinner than this cost more in walking the frame's calls than they save.
 constexpr int kMinBandRows = 32;
 
+void CopyRect(const Image& from, Image& to, const PixelRect& r) {
+  for (int y = r.y0; y < r.y1; ++y) {
+    const auto row = static_cast<std::ptrdiff_t>(y) * from.width;
+    std::copy(from.pixels.begin() + row + r.x0, from.pixels.begin() + row + r.x1, to.pixels.begin() + row + r.x0);
+  }
+}
+
+// Whether `frame` starts with the `count` calls of `base`.
+bool StartsWith(const DrawList& frame, const DrawList& base, size_t count) {
+  return SharedStart(frame, base) >= count;
+}
+
 }  // namespace
 
 int DefaultDrawThreads() {
@@ -33,6 +45,13 @@ struct FrameDrawer::State {
   Rgba background;
   Image image;
   DrawList previous;
+  // The frame's first calls that stay the same from frame to frame (a still background, say),
+  // drawn once: changed rectangles start from these pixels instead of drawing those calls again.
+  Image base;
+  DrawList baseCalls;     // holds the calls `base` shows (only their keys are compared)
+  size_t baseCount = 0;   // how many; 0: no base
+  size_t lastShared = 0;  // SharedStart of the last two frames
+  size_t buildBase = 0;   // this batch also draws `base` from this many calls
   std::vector<std::unique_ptr<RasterRenderer>> renderers;  // one per thread, bound to `image`
 
   // The batch the threads work on.
@@ -53,8 +72,19 @@ struct FrameDrawer::State {
       for (size_t i = nextJob++; i < jobs.size(); i = nextJob++) {
         const PixelRect& job = jobs[i];
         r.SetClip(job.x0, job.y0, job.x1, job.y1);
-        r.Clear(background);
-        Replay(*frame, r, &job);
+        size_t first = 0;
+        if (buildBase > 0) {
+          r.Clear(background);
+          Replay(*frame, r, &job, 0, buildBase);
+          CopyRect(image, base, job);
+          first = buildBase;
+        } else if (baseCount > 0) {
+          CopyRect(base, image, job);
+          first = baseCount;
+        } else {
+          r.Clear(background);
+        }
+        Replay(*frame, r, &job, first);
       }
     } catch (...) {
       std::lock_guard<std::mutex> lock(mutex);
@@ -137,6 +167,8 @@ std::vector<PixelRect> FrameDrawer::Draw(DrawList frame, int width, int height, 
   background.a = 255;
   if (s.image.width != width || s.image.height != height || s.renderers.empty()) {
     s.whole = true;
+    s.baseCount = 0;
+    s.base = Image();
     s.renderers.clear();
     s.image.pixels.clear();
     s.image.width = width;
@@ -145,6 +177,7 @@ std::vector<PixelRect> FrameDrawer::Draw(DrawList frame, int width, int height, 
     for (int i = 0; i < s.threads; ++i) s.renderers.push_back(std::make_unique<RasterRenderer>(s.image));
   }
   if (!(background == s.background)) s.whole = true;
+  if (s.whole) s.baseCount = 0;
   s.background = background;
   for (auto& r : s.renderers) r->SetAntiAlias(s.antiAlias);
 
@@ -155,6 +188,16 @@ std::vector<PixelRect> FrameDrawer::Draw(DrawList frame, int width, int height, 
   } else {
     region = ChangedRegion(s.previous, frame, target);
   }
+  // A base that the frame no longer starts with goes; a start that stayed the same over the last
+  // three frames becomes the new base (one that changes every frame would cost a copy for nothing).
+  s.buildBase = 0;
+  const size_t shared = SharedStart(s.previous, frame);
+  if (frame.needsWholeFrame || (s.baseCount > 0 && !StartsWith(frame, s.baseCalls, s.baseCount))) s.baseCount = 0;
+  if (!frame.needsWholeFrame && s.baseCount == 0 && shared > 0 && shared == s.lastShared) {
+    s.buildBase = shared;
+    region.assign(1, target);
+  }
+  s.lastShared = shared;
   // Until this frame is drawn in full, the buffer is not what `previous` says.
   s.whole = true;
   s.previous = DrawList();
@@ -172,7 +215,17 @@ std::vector<PixelRect> FrameDrawer::Draw(DrawList frame, int width, int height, 
       }
     }
   }
+  if (s.buildBase > 0) {
+    s.base.width = width, s.base.height = height;
+    s.base.pixels.resize(s.image.pixels.size());
+  }
   if (!target.Empty()) s.RunBatch();
+  if (s.buildBase > 0) {
+    s.baseCalls.commands.assign(frame.commands.begin(),
+                                frame.commands.begin() + static_cast<std::ptrdiff_t>(s.buildBase));
+    s.baseCount = s.buildBase;
+    s.buildBase = 0;
+  }
   s.frame = nullptr;
   s.previous = std::move(frame);
   s.whole = false;
