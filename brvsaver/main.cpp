@@ -1,5 +1,9 @@
 #include "main.h"
 
+#include <system_error>
+
+#include "render/FrameDrawer.h"
+
 #include "ResourceBytes.h"
 #include "modes.h"
 #include "records.h"
@@ -54,6 +58,12 @@ void TfrmMain::FormActivate(TObject*) {
     cursorHidden_ = true;
   }
   Sleep(500);
+  try {
+    // Full screen, a frame's raster work is spread over the cores.
+    Flash1->SetDrawThreads(render::DefaultDrawThreads());
+  } catch (const std::system_error&) {
+    // No threads to be had: the control draws on this one, as the preview always does.
+  }
   Flash1->SetBGColor("-1");
   Flash1->SetBounds(kFrame, kFrame, Width() - 2 * kFrame, Height() - 2 * kFrame);
   Flash1->SetMovie(MoviePath);

@@ -2,7 +2,8 @@
 //
 // It starts as the windows' design-time settings say: playing, looping, quality high, scale
 // show-all. Frames advance on a window-message timer of the UI thread at the movie's frame rate;
-// each frame is rendered anti-aliased into a 32-bit DIB and shown with SetDIBitsToDevice.
+// each frame is rendered anti-aliased into a 32-bit DIB at the window's device pixels, only where it
+// differs from the frame before, and only those rectangles are shown with SetDIBitsToDevice.
 // Frame numbers are 1-based: CurrentFrame() is 1 on the first frame and GotoFrame(1) shows it.
 // All calls come from the thread that created the control.
 #pragma once
@@ -11,8 +12,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "render/Renderer.h"
+#include "render/DrawList.h"
+#include "render/FrameDrawer.h"
 
 namespace player {
 class Player;
@@ -32,6 +35,9 @@ class TShockwaveFlash {
   TShockwaveFlash& operator=(const TShockwaveFlash&) = delete;
 
   void SetBounds(int left, int top, int width, int height);
+  // Threads that draw each frame (1, the default, to 16); the frames come out the same either way.
+  // Throws std::system_error when the threads cannot be started (the control keeps drawing as it did).
+  void SetDrawThreads(int threads);
   HWND Handle() const { return hwnd_; }
 
   // Loads the movie file and shows its first frame, playing (a stop action in that frame may
@@ -62,7 +68,9 @@ class TShockwaveFlash {
   // Out of memory while playing or drawing: the movie goes, the control shows nothing and goes on.
   void DropMovie();
   void OnPaint();
-  void Render(int width, int height);
+  // Brings the frame buffer up to date and marks the rectangles that changed for painting.
+  void Redraw();
+  std::vector<render::PixelRect> Render(int width, int height);
   void StartTimer();
   void Changed();
   render::Matrix StageToDevice(int width, int height) const;
@@ -76,6 +84,7 @@ class TShockwaveFlash {
   UINT_PTR timer_ = 0;
   double frameInterval_ = 1000.0 / 12;  // milliseconds
   double nextFrameAt_ = 0;              // GetTickCount time of the next frame
-  std::unique_ptr<render::Image> frame_;
+  std::unique_ptr<render::FrameDrawer> drawer_;
+  int drawThreads_ = 1;
   bool dirty_ = true;
 };
