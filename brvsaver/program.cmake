@@ -5,7 +5,7 @@ if(NOT TARGET forms OR NOT TARGET flash)
   return()
 endif()
 add_library(brvsaver_core STATIC ExtractMovie.cpp removal.cpp ResourceBytes.cpp SysErrorText.cpp
-            main.cpp preview.cpp frmCfg.cpp)
+            main.cpp preview.cpp frmCfg.cpp SecondaryScreen.cpp)
 target_link_libraries(brvsaver_core PUBLIC brvsaver_logic kvfiles brvruntime forms flash advapi32 user32 gdi32
                       shell32)
 

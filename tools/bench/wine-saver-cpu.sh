@@ -37,9 +37,12 @@ measure() {
   t0=$(date +%s.%N); c0=$(cpu_ticks "$pid")
   sleep "$seconds"
   t1=$(date +%s.%N); c1=$(cpu_ticks "$pid")
+  local state
+  state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || echo gone)
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  awk -v c="$((c1 - c0))" -v hz="$ticks" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f", 100 * c / hz / (t1 - t0) }'
+  awk -v c="$((c1 - c0))" -v hz="$ticks" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f%%", 100 * c / hz / (t1 - t0) }'
+  case $state in Z|X|gone) printf ' (ended before the time was up)' ;; esac
 }
 
 for size in 1920x1080 3840x2160; do
@@ -56,9 +59,9 @@ for size in 1920x1080 3840x2160; do
   [ -n "$temp" ] || temp=$WINEPREFIX/drive_c/users/$(whoami)/Temp
   mkdir -p "$temp"
   cp "$root/samples/sample/movie.swf" "$temp/$(cat "$root/brvsaver/res/swfmainname.bin").SWF"
-  line="$size: blank window $(measure "$blank")%"
-  line+=", screensaver $(measure "$scr" /s)%"
-  for other in "${others[@]}"; do line+=", $(basename "$(dirname "$other")")/$(basename "$other") $(measure "$other" /s)%"; done
+  line="$size: blank window $(measure "$blank")"
+  line+=", $scr $(measure "$scr" /s)"
+  for other in "${others[@]}"; do line+=", $other $(measure "$other" /s)"; done
   echo "$line (of one core, over ${seconds} s)"
   wineserver -k </dev/null >/dev/null 2>&1 || true
   kill "$xvfb_pid" 2>/dev/null || true
