@@ -61,6 +61,27 @@ if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
     add_dependencies(brvsaver_${test}_e2e_test brvsaver_test_variants)
   endforeach()
 
+  # Two monitors side by side: a test environment of its own (wine-env.sh setup-dual).
+  set(brv_single_state "${BRV_WINE_STATE}")
+  set(BRV_WINE_STATE "${CMAKE_BINARY_DIR}/wine-state-dual")  # what wine-run.in reads
+  configure_file(${PROJECT_SOURCE_DIR}/tests/harness/wine-run.in ${CMAKE_BINARY_DIR}/wine-run-dual @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+  set(BRV_WINE_STATE "${brv_single_state}")
+  add_test(NAME wine_dual_setup
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/harness/wine-env.sh setup-dual ${CMAKE_BINARY_DIR}/wine-state-dual)
+  set_tests_properties(wine_dual_setup PROPERTIES FIXTURES_SETUP wine_dual TIMEOUT 300)
+  add_test(NAME wine_dual_teardown
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/harness/wine-env.sh teardown ${CMAKE_BINARY_DIR}/wine-state-dual)
+  set_tests_properties(wine_dual_teardown PROPERTIES FIXTURES_CLEANUP wine_dual)
+  add_executable(brvsaver_monitors_e2e_test tests/monitors_e2e_test.cpp)
+  target_link_libraries(brvsaver_monitors_e2e_test PRIVATE brvsaver_e2e gtest gtest_main)
+  set_target_properties(brvsaver_monitors_e2e_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_dependencies(brvsaver_monitors_e2e_test brvsaver_test_variants)
+  add_test(NAME brvsaver_monitors_e2e_test
+           COMMAND ${CMAKE_BINARY_DIR}/wine-run-dual $<TARGET_FILE:brvsaver_monitors_e2e_test> --gtest_color=no)
+  set_tests_properties(brvsaver_monitors_e2e_test PROPERTIES FIXTURES_REQUIRED wine_dual TIMEOUT 300
+                       RESOURCE_LOCK wine_dual_display)
+
   brv_gtest(brvsaver_preview_inprocess_test SOURCES tests/preview_inprocess_test.cpp
             LIBS brvsaver_core brvsaver_e2e TIMEOUT 120)
 
