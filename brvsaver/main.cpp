@@ -6,6 +6,8 @@
 #include "render/FrameDrawer.h"
 
 #include "ResourceBytes.h"
+#include "brvsaver/DpiAwareness.h"
+#include "SaverOptionsResource.h"
 #include "modes.h"
 #include "records.h"
 #include "startup.h"
@@ -42,6 +44,7 @@ TfrmMain::TfrmMain() {
 }
 
 void TfrmMain::FormCreate(TObject*) {
+  Monitors = LoadSaverOptions().Monitors;  // never fails: absent options are the defaults
   {
     ResourceBytes record("SCRSETTINGS");
     Interactive = DecodeSaverSettings(record.Data(), record.Size()).Interactive;
@@ -148,6 +151,12 @@ bool TfrmMain::WindowMessage(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
       if ((wParam & 0xFFF0) != SC_SCREENSAVE) return false;
       result = 0;  // no second screensaver over this one
       return true;
+    case WM_DPICHANGED:
+      // The window keeps covering its monitor (not the size Windows suggests for the new scale);
+      // the movie is drawn at the device pixels the client area has anyway.
+      if (!closed_) SetBounds(0, 0, Screen.Width(), Screen.Height());
+      result = 0;
+      return true;
     case WM_DISPLAYCHANGE:
       // Monitors came, went or changed size: cover them as they are now.
       if (closed_ || !Flash1) return false;
@@ -160,6 +169,7 @@ bool TfrmMain::WindowMessage(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
 }
 
 int RunFullScreen() {
+  MakeMovieThreadDpiAware();  // without it the system scales the windows as before
   Application.Initialize();
   Application.SetTitle("Brivanta Screensaver");
   Application.CreateForm<TfrmMain>();

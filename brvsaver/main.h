@@ -26,7 +26,7 @@ class TfrmMain : public forms::TForm {
   bool Interactive = false;
   int32_t LastFrame = 0;
   // Primary: the movie on the primary monitor and black on the others; All: the movie on each.
-  MonitorsMode Monitors = MonitorsMode::Primary;
+  MonitorMode Monitors = MonitorMode::Primary;
   // One window for each other monitor, in PlanScreens order.
   std::vector<std::unique_ptr<SecondaryScreen>> Screens;
 

@@ -4,8 +4,8 @@ if(NOT TARGET forms OR NOT TARGET flash)
   message(STATUS "brvsaver: the program needs the forms and flash folders; building its logic only")
   return()
 endif()
-add_library(brvsaver_core STATIC ExtractMovie.cpp removal.cpp ResourceBytes.cpp SysErrorText.cpp
-            main.cpp preview.cpp frmCfg.cpp SecondaryScreen.cpp)
+add_library(brvsaver_core STATIC ExtractMovie.cpp removal.cpp ResourceBytes.cpp SaverOptionsResource.cpp SysErrorText.cpp
+            main.cpp preview.cpp frmCfg.cpp SecondaryScreen.cpp DpiAwareness.cpp)
 target_link_libraries(brvsaver_core PUBLIC brvsaver_logic kvfiles brvruntime forms flash advapi32 user32 gdi32
                       shell32)
 
@@ -33,6 +33,7 @@ if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
   brvsaver_test_variant(t_short_mainname SET SWFMAINNAME=name-short.bin)
   brvsaver_test_variant(t_no_swfdata OMIT SWFDATA SET SWFMAINNAME=name-nodata.bin)
   brvsaver_test_variant(t_interactive SET SCRSETTINGS=settings-interactive.bin)
+  brvsaver_test_variant(t_monitors_all SET SAVEROPTIONS=options-monitors-all.txt)
   brvsaver_test_variant(t_no_settings OMIT SCRSETTINGS)
   brvsaver_test_variant(t_stops SET SWFMAINNAME=name-stops.bin SWFDATA=movie-stops.swf)
   # Configuration dialog cases.

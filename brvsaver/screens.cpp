@@ -4,7 +4,7 @@
 
 namespace brvsaver {
 
-std::vector<ScreenWindow> PlanScreens(const std::vector<Monitor>& monitors, MonitorsMode mode) {
+std::vector<ScreenWindow> PlanScreens(const std::vector<Monitor>& monitors, MonitorMode mode) {
   std::vector<Monitor> usable;
   for (const Monitor& m : monitors) {
     if (m.rect.Empty()) continue;
@@ -26,7 +26,7 @@ std::vector<ScreenWindow> PlanScreens(const std::vector<Monitor>& monitors, Moni
   std::sort(usable.begin(), usable.end(), [](const Monitor& a, const Monitor& b) {
     return a.rect.left != b.rect.left ? a.rect.left < b.rect.left : a.rect.top < b.rect.top;
   });
-  for (const Monitor& m : usable) out.push_back({m.rect, false, mode == MonitorsMode::All, false});
+  for (const Monitor& m : usable) out.push_back({m.rect, false, mode == MonitorMode::All, false});
   return out;
 }
 

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "brvsaver/records.h"  // MonitorMode, the author's option
+
 namespace brvsaver {
 
 // Screen coordinates, half-open: [left, right) x [top, bottom).
@@ -21,21 +23,18 @@ struct Monitor {
   bool primary = false;
 };
 
-// Where the movie plays: on the primary monitor only (the others black), or on every monitor.
-enum class MonitorsMode { Primary, All };
-
 struct ScreenWindow {
   ScreenRect rect;
   bool primary = false;    // the main window (the spec's full-screen window)
   bool movie = false;      // holds a movie control (else plain black)
-  bool withSound = false;  // the one movie window that plays sound
+  bool withSound = false;  // the one movie window that may play sound: the primary's
 };
 
 // One window per monitor: the primary's first, then the others from left to right, top to bottom.
 // Empty monitors, and monitors that repeat another's rectangle (mirrored displays), get none. With
 // no monitor marked primary, the one at the origin is (or else the first). Never throws but
 // std::bad_alloc; an empty list gives no windows.
-std::vector<ScreenWindow> PlanScreens(const std::vector<Monitor>& monitors, MonitorsMode mode);
+std::vector<ScreenWindow> PlanScreens(const std::vector<Monitor>& monitors, MonitorMode mode);
 
 // The cursor is parked in the bottom-right pixel of the primary monitor (width x height from the
 // origin); moves within the 10 x 10 square there are harmless, a move anywhere else ends the

@@ -89,6 +89,24 @@ TEST(Monitors, InteractiveIgnoresInputOnTheOtherMonitor) {
   EXPECT_TRUE(saver.Ends());
 }
 
+TEST(Monitors, WithMonitorsAllTheMoviePlaysOnEach) {
+  DualSaver saver("t_monitors_all");
+  EXPECT_TRUE(WaitUntil(
+      [] {
+        auto shot = brvdriver::CaptureScreen(kSecond);
+        return CountColor(shot, {5, 5, 1024 - 5, 768 - 5}, kMovieBand) > 0;
+      },
+      15000))
+      << "no movie on the other monitor";
+  auto shot = brvdriver::CaptureScreen({0, 0, 2304, 800});
+  brvdriver::SaveImage(shot, ShotDir() + "monitors-all.png");
+  // The same black frame as on the primary.
+  EXPECT_TRUE(AllColor(shot, {1280, 0, 2304, 5}, kBlack));
+  EXPECT_TRUE(AllColor(shot, {1280, 0, 1285, 768}, kBlack));
+  PostMessageA(saver.second, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  EXPECT_TRUE(saver.Ends());
+}
+
 // Last: once the pointer has been moved onto the other monitor of the nested display, it does not
 // come back (Xephyr warps it within one screen only), and the next screensaver gets a mouse message
 // from out there at once.

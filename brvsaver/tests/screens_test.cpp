@@ -8,27 +8,27 @@ namespace {
 struct PlanCase {
   const char* name;
   std::vector<Monitor> monitors;
-  MonitorsMode mode;
+  MonitorMode mode;
   std::vector<ScreenWindow> want;
 };
 
 const ScreenRect kMain{0, 0, 1280, 800}, kRight{1280, 0, 2304, 768}, kLeft{-1920, -200, 0, 880};
 
 const PlanCase kPlans[] = {
-    {"one_monitor", {{kMain, true}}, MonitorsMode::Primary, {{kMain, true, true, true}}},
-    {"two_side_by_side", {{kRight, false}, {kMain, true}}, MonitorsMode::Primary,
+    {"one_monitor", {{kMain, true}}, MonitorMode::Primary, {{kMain, true, true, true}}},
+    {"two_side_by_side", {{kRight, false}, {kMain, true}}, MonitorMode::Primary,
      {{kMain, true, true, true}, {kRight, false, false, false}}},
-    {"movie_everywhere", {{kMain, true}, {kRight, false}}, MonitorsMode::All,
+    {"movie_everywhere", {{kMain, true}, {kRight, false}}, MonitorMode::All,
      {{kMain, true, true, true}, {kRight, false, true, false}}},
-    {"three_ordered_left_to_right", {{kRight, false}, {kMain, true}, {kLeft, false}}, MonitorsMode::Primary,
+    {"three_ordered_left_to_right", {{kRight, false}, {kMain, true}, {kLeft, false}}, MonitorMode::Primary,
      {{kMain, true, true, true}, {kLeft, false, false, false}, {kRight, false, false, false}}},
-    {"mirrored_primary_once", {{kMain, false}, {kMain, true}, {kRight, false}}, MonitorsMode::All,
+    {"mirrored_primary_once", {{kMain, false}, {kMain, true}, {kRight, false}}, MonitorMode::All,
      {{kMain, true, true, true}, {kRight, false, true, false}}},
-    {"empty_monitor_left_out", {{kMain, true}, {{5, 5, 5, 900}, false}}, MonitorsMode::Primary,
+    {"empty_monitor_left_out", {{kMain, true}, {{5, 5, 5, 900}, false}}, MonitorMode::Primary,
      {{kMain, true, true, true}}},
-    {"no_primary_marked_origin_wins", {{kRight, false}, {kMain, false}}, MonitorsMode::Primary,
+    {"no_primary_marked_origin_wins", {{kRight, false}, {kMain, false}}, MonitorMode::Primary,
      {{kMain, true, true, true}, {kRight, false, false, false}}},
-    {"none", {}, MonitorsMode::All, {}},
+    {"none", {}, MonitorMode::All, {}},
 };
 
 TEST(PlanScreens, Table) {

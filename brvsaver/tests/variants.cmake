@@ -2,8 +2,9 @@
 # records it needs and no authoring tool is involved.
 #
 # brvsaver_test_variant(NAME [OMIT RES...] [SET RES=file...])
-#   starts from the stub's resources, drops the OMIT ones and replaces the SET ones (files under tests/res)
-#   and builds NAME.scr next to the test programs.
+#   starts from the stub's resources, drops the OMIT ones and replaces the SET ones (files under tests/res;
+#   a SET resource the stub lacks, such as SAVEROPTIONS, is added) and builds NAME.scr next to the test
+#   programs.
 set(BRVSAVER_STUB_RESOURCES
     SCRSETTINGS=res/scrsettings.bin SWFMAINNAME=res/swfmainname.bin SWFDATA=res/swfdata.swf
     BMPLOGO=res/bmplogo.bmp BMPBKGRD=res/bmpbkgrd.bmp
@@ -33,6 +34,15 @@ function(brvsaver_test_variant name)
     endforeach()
     string(APPEND rc "${res} RCDATA \"${file}\"\n")
     list(APPEND depends ${file})
+  endforeach()
+  foreach(override IN LISTS V_SET)
+    string(REPLACE "=" ";" opair "${override}")
+    list(GET opair 0 ores)
+    list(GET opair 1 ofile)
+    if(NOT "${BRVSAVER_STUB_RESOURCES}" MATCHES "(^|;)${ores}=")
+      string(APPEND rc "${ores} RCDATA \"${CMAKE_CURRENT_SOURCE_DIR}/tests/res/${ofile}\"\n")
+      list(APPEND depends ${CMAKE_CURRENT_SOURCE_DIR}/tests/res/${ofile})
+    endif()
   endforeach()
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/variants/${name}.rc "${rc}")
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/variants/${name}.rc PROPERTIES OBJECT_DEPENDS "${depends}")
