@@ -1,6 +1,12 @@
 #include "main.h"
 
+#include <stdexcept>
+#include <system_error>
+
+#include "render/FrameDrawer.h"
+
 #include "ResourceBytes.h"
+#include "brvsaver/DpiAwareness.h"
 #include "SaverOptionsResource.h"
 #include "modes.h"
 #include "records.h"
@@ -38,6 +44,7 @@ TfrmMain::TfrmMain() {
 }
 
 void TfrmMain::FormCreate(TObject*) {
+  Monitors = LoadSaverOptions().Monitors;  // never fails: absent options are the defaults
   {
     ResourceBytes record("SCRSETTINGS");
     Interactive = DecodeSaverSettings(record.Data(), record.Size()).Interactive;
@@ -51,10 +58,17 @@ void TfrmMain::FormCreate(TObject*) {
 void TfrmMain::FormActivate(TObject*) {
   if (!Flash1) return;  // activated again while closing
   if (!Interactive && !cursorHidden_) {
-    ShowCursor(FALSE);
+    ShowCursor(FALSE);  // the thread's count: hidden over every window of ours
     cursorHidden_ = true;
   }
+  CoverMonitors();
   Sleep(500);
+  try {
+    // Full screen, a frame's raster work is spread over the cores.
+    Flash1->SetDrawThreads(render::DefaultDrawThreads());
+  } catch (const std::system_error&) {
+    // No threads to be had: the control draws on this one, as the preview always does.
+  }
   Flash1->SetBGColor("-1");
   Flash1->SetBounds(kFrame, kFrame, Width() - 2 * kFrame, Height() - 2 * kFrame);
   // The full-screen window plays the movie's sound unless the author turned it off; the preview never does.
@@ -73,6 +87,7 @@ void TfrmMain::FormClose(TObject*, TCloseAction&) {
   closed_ = true;
   Timer1.SetEnabled(false);
   if (Flash1) Flash1->Stop();
+  Screens.clear();
   SetWindowState(wsMinimized);
   Flash1.reset();
   SetCursorPos(SavedCursorPos.x, SavedCursorPos.y);
@@ -89,6 +104,32 @@ void TfrmMain::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
 void TfrmMain::FormMouseMove(TObject*, TShiftState, int x, int y) {
   if (Interactive) return;
   if (x < Screen.Width() - kCornerSquare || y < Screen.Height() - kCornerSquare) Close();
+}
+
+void TfrmMain::CoverMonitors() {
+  Screens.clear();
+  const std::vector<ScreenWindow> plan = PlanScreens(CurrentMonitors(), Monitors);
+  for (const ScreenWindow& w : plan) {
+    if (w.primary) continue;  // this window, placed by FormCreate
+    try {
+      Screens.push_back(std::make_unique<SecondaryScreen>(w, MoviePath, [this](brvsaver::ScreenInput input) {
+        ScreenInput(input);
+      }));
+    } catch (const std::runtime_error&) {
+      // That monitor stays as it is: an error box would stand over the screensaver, and the movie on
+      // the primary matters more than the black on the others.
+    }
+  }
+}
+
+void TfrmMain::ScreenInput(brvsaver::ScreenInput input) {
+  if (Interactive || closed_) return;
+  if (input == brvsaver::ScreenInput::Move) {
+    POINT at;
+    GetCursorPos(&at);
+    if (!MoveEndsSaver(at.x, at.y, Screen.Width(), Screen.Height())) return;
+  }
+  Close();
 }
 
 void TfrmMain::Timer1Timer(TObject*) {
@@ -112,11 +153,25 @@ bool TfrmMain::WindowMessage(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
       if ((wParam & 0xFFF0) != SC_SCREENSAVE) return false;
       result = 0;  // no second screensaver over this one
       return true;
+    case WM_DPICHANGED:
+      // The window keeps covering its monitor (not the size Windows suggests for the new scale);
+      // the movie is drawn at the device pixels the client area has anyway.
+      if (!closed_) SetBounds(0, 0, Screen.Width(), Screen.Height());
+      result = 0;
+      return true;
+    case WM_DISPLAYCHANGE:
+      // Monitors came, went or changed size: cover them as they are now.
+      if (closed_ || !Flash1) return false;
+      SetBounds(0, 0, Screen.Width(), Screen.Height());
+      Flash1->SetBounds(kFrame, kFrame, Width() - 2 * kFrame, Height() - 2 * kFrame);
+      CoverMonitors();
+      return false;
   }
   return false;
 }
 
 int RunFullScreen() {
+  MakeMovieThreadDpiAware();  // without it the system scales the windows as before
   Application.Initialize();
   Application.SetTitle("Brivanta Screensaver");
   Application.CreateForm<TfrmMain>();

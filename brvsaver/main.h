@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "brvsaver/SecondaryScreen.h"
+#include "brvsaver/screens.h"
 #include "flash/ShockwaveFlash.h"
 #include "forms/Forms.h"
 
@@ -22,6 +25,10 @@ class TfrmMain : public forms::TForm {
   forms::TTimer Timer1;
   bool Interactive = false;
   int32_t LastFrame = 0;
+  // Primary: the movie on the primary monitor and black on the others; All: the movie on each.
+  MonitorMode Monitors = MonitorMode::Primary;
+  // One window for each other monitor, in PlanScreens order.
+  std::vector<std::unique_ptr<SecondaryScreen>> Screens;
 
   void FormCreate(forms::TObject* sender);
   void FormActivate(forms::TObject* sender);
@@ -33,6 +40,9 @@ class TfrmMain : public forms::TForm {
 
  private:
   bool WindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // Covers the monitors as they are now: the main window over the primary, a window on each other.
+  void CoverMonitors();
+  void ScreenInput(brvsaver::ScreenInput input);
   bool cursorHidden_ = false;
   bool closed_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "brvsaver/DpiAwareness.h"
 #include "modes.h"
 #include "startup.h"
 
@@ -57,6 +58,7 @@ int RunPreview() {
   const HWND parent = reinterpret_cast<HWND>(static_cast<intptr_t>(PreviewParent));
   // A number that names no window leaves nothing to draw in: end quietly.
   if (!IsWindow(parent)) return 0;
+  MakeMovieThreadDpiAware();  // without it the system scales the window as before
   Application.Initialize();
   auto form = MakeForm<TfrmPreview>(parent);
   RECT bounds;

@@ -5,7 +5,7 @@ if(NOT TARGET forms OR NOT TARGET flash)
   return()
 endif()
 add_library(brvsaver_core STATIC ExtractMovie.cpp removal.cpp ResourceBytes.cpp SaverOptionsResource.cpp SysErrorText.cpp
-            main.cpp preview.cpp frmCfg.cpp)
+            main.cpp preview.cpp frmCfg.cpp SecondaryScreen.cpp DpiAwareness.cpp)
 target_link_libraries(brvsaver_core PUBLIC brvsaver_logic kvfiles brvruntime forms flash advapi32 user32 gdi32
                       shell32)
 
@@ -33,6 +33,7 @@ if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
   brvsaver_test_variant(t_short_mainname SET SWFMAINNAME=name-short.bin)
   brvsaver_test_variant(t_no_swfdata OMIT SWFDATA SET SWFMAINNAME=name-nodata.bin)
   brvsaver_test_variant(t_interactive SET SCRSETTINGS=settings-interactive.bin)
+  brvsaver_test_variant(t_monitors_all SET SAVEROPTIONS=options-monitors-all.txt)
   brvsaver_test_variant(t_no_settings OMIT SCRSETTINGS)
   brvsaver_test_variant(t_stops SET SWFMAINNAME=name-stops.bin SWFDATA=movie-stops.swf)
   brvsaver_test_variant(t_sound SET SWFMAINNAME=name-sound.bin SWFDATA=movie-sound.swf)
@@ -68,6 +69,26 @@ if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
   brv_wine_test(brvsaver_sound_e2e_test COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/sound_e2e.sh ${CMAKE_BINARY_DIR}/tests
                 ${BRV_WINE_RUN} $<TARGET_FILE:brvdrive> TIMEOUT 300)
   add_dependencies(brvsaver_test_variants brvdrive)
+  # Two monitors side by side: a test environment of its own (wine-env.sh setup-dual).
+  set(brv_single_state "${BRV_WINE_STATE}")
+  set(BRV_WINE_STATE "${CMAKE_BINARY_DIR}/wine-state-dual")  # what wine-run.in reads
+  configure_file(${PROJECT_SOURCE_DIR}/tests/harness/wine-run.in ${CMAKE_BINARY_DIR}/wine-run-dual @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+  set(BRV_WINE_STATE "${brv_single_state}")
+  add_test(NAME wine_dual_setup
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/harness/wine-env.sh setup-dual ${CMAKE_BINARY_DIR}/wine-state-dual)
+  set_tests_properties(wine_dual_setup PROPERTIES FIXTURES_SETUP wine_dual TIMEOUT 300)
+  add_test(NAME wine_dual_teardown
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/harness/wine-env.sh teardown ${CMAKE_BINARY_DIR}/wine-state-dual)
+  set_tests_properties(wine_dual_teardown PROPERTIES FIXTURES_CLEANUP wine_dual)
+  add_executable(brvsaver_monitors_e2e_test tests/monitors_e2e_test.cpp)
+  target_link_libraries(brvsaver_monitors_e2e_test PRIVATE brvsaver_e2e gtest gtest_main)
+  set_target_properties(brvsaver_monitors_e2e_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_dependencies(brvsaver_monitors_e2e_test brvsaver_test_variants)
+  add_test(NAME brvsaver_monitors_e2e_test
+           COMMAND ${CMAKE_BINARY_DIR}/wine-run-dual $<TARGET_FILE:brvsaver_monitors_e2e_test> --gtest_color=no)
+  set_tests_properties(brvsaver_monitors_e2e_test PROPERTIES FIXTURES_REQUIRED wine_dual TIMEOUT 300
+                       RESOURCE_LOCK wine_dual_display)
 
   brv_gtest(brvsaver_preview_inprocess_test SOURCES tests/preview_inprocess_test.cpp
             LIBS brvsaver_core brvsaver_e2e TIMEOUT 120)

@@ -92,6 +92,14 @@ void TShockwaveFlash::SetBounds(int left, int top, int width, int height) {
   if (hwnd_ != nullptr) MoveWindow(hwnd_, left, top, std::max(0, width), std::max(0, height), TRUE);
 }
 
+void TShockwaveFlash::SetDrawThreads(int threads) {
+  threads = std::clamp(threads, 1, 16);
+  if (threads == drawThreads_ && drawer_) return;
+  drawer_ = std::make_unique<render::FrameDrawer>(threads);
+  drawThreads_ = threads;
+  Changed();
+}
+
 void TShockwaveFlash::SetMovie(const std::string& path) {
   StopSound();
   player_.reset();
@@ -230,13 +238,34 @@ void TShockwaveFlash::StartTimer() {
 
 void TShockwaveFlash::Changed() {
   dirty_ = true;
-  if (hwnd_ != nullptr) InvalidateRect(hwnd_, nullptr, FALSE);
+  if (hwnd_ != nullptr) Redraw();
+}
+
+void TShockwaveFlash::Redraw() {
+  RECT rc;
+  GetClientRect(hwnd_, &rc);
+  const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+  if (width <= 0 || height <= 0 || (long long)width * height > kMaxFramePixels) {
+    InvalidateRect(hwnd_, nullptr, FALSE);  // painted black
+    return;
+  }
+  std::vector<render::PixelRect> changed;
+  try {
+    changed = Render(width, height);
+  } catch (const std::bad_alloc&) {
+    DropMovie();
+    return;
+  }
+  for (const render::PixelRect& r : changed) {
+    RECT area{r.x0, r.y0, r.x1, r.y1};
+    InvalidateRect(hwnd_, &area, FALSE);
+  }
 }
 
 void TShockwaveFlash::DropMovie() {
   StopSound();
   player_.reset();
-  frame_.reset();
+  if (drawer_) drawer_->Invalidate();
   StartTimer();  // stops it: there is no movie
   Changed();
 }
@@ -278,51 +307,78 @@ render::Matrix TShockwaveFlash::StageToDevice(int width, int height) const {
   return render::Matrix::Translate((width - sw * sx) / 2, (height - sh * sy) / 2) * render::Matrix::Scale(sx, sy);
 }
 
-void TShockwaveFlash::Render(int width, int height) {
-  if (!frame_) frame_ = std::make_unique<render::Image>();
-  if (frame_->width != width || frame_->height != height) {
-    frame_->width = width;
-    frame_->height = height;
-    frame_->pixels.assign(size_t(width) * size_t(height), 0);
-    dirty_ = true;
-  }
-  if (!dirty_) return;
+std::vector<render::PixelRect> TShockwaveFlash::Render(int width, int height) {
+  if (!drawer_) drawer_ = std::make_unique<render::FrameDrawer>(drawThreads_);
+  const render::Image& pixels = drawer_->Pixels();
+  if (!dirty_ && pixels.width == width && pixels.height == height) return {};
   dirty_ = false;
-  render::RasterRenderer renderer(*frame_);
   // Without a movie the control shows black, or the colour it was given.
   render::Rgba bg = ownBackground_ ? background_ : player_ ? player_->BackgroundColor() : render::Rgba{0, 0, 0, 255};
-  bg.a = 255;
-  renderer.Clear(bg);
-  if (player_) player_->Render(renderer, StageToDevice(width, height));
+  render::DrawListRecorder frame;
+  if (player_) player_->Render(frame, StageToDevice(width, height));
+  return drawer_->Draw(frame.Take(), width, height, bg);
 }
 
+namespace {
+
+struct RegionDeleter {
+  void operator()(HRGN__* region) const { DeleteObject(region); }
+};
+using OwnedRegion = std::unique_ptr<HRGN__, RegionDeleter>;
+
+// The rectangles of the window's update region (the client area when it cannot be read).
+std::vector<RECT> UpdateRects(HWND hwnd) {
+  std::vector<RECT> out;
+  OwnedRegion region(CreateRectRgn(0, 0, 0, 0));
+  if (region && GetUpdateRgn(hwnd, region.get(), FALSE) > NULLREGION) {
+    const DWORD bytes = GetRegionData(region.get(), 0, nullptr);
+    std::vector<unsigned char> data(bytes);
+    auto* header = reinterpret_cast<RGNDATA*>(data.data());
+    if (bytes >= sizeof(RGNDATAHEADER) && GetRegionData(region.get(), bytes, header) == bytes) {
+      const RECT* rects = reinterpret_cast<const RECT*>(header->Buffer);
+      out.assign(rects, rects + header->rdh.nCount);
+      return out;
+    }
+  }
+  RECT all;
+  GetClientRect(hwnd, &all);
+  out.push_back(all);
+  return out;
+}
+
+}  // namespace
+
 void TShockwaveFlash::OnPaint() {
+  // A frame not drawn yet is drawn first; what it changes joins the update region.
+  Redraw();
+  const std::vector<RECT> rects = UpdateRects(hwnd_);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
   RECT rc;
   GetClientRect(hwnd_, &rc);
-  int width = rc.right - rc.left, height = rc.bottom - rc.top;
-  bool drawn = false;
-  if (width > 0 && height > 0 && (long long)width * height <= kMaxFramePixels) {
-    try {
-      Render(width, height);
-      drawn = true;
-    } catch (const std::bad_alloc&) {
-      DropMovie();
-    }
-  }
+  const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+  const bool drawn = drawer_ && width > 0 && height > 0 && drawer_->Pixels().width == width &&
+                     drawer_->Pixels().height == height;
   if (!drawn) {
     FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));  // a stock brush: not ours to free
   } else {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;  // top-down rows
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, 0, 0, DWORD(width), DWORD(height), 0, 0, 0, UINT(height), frame_->pixels.data(), &bi,
-                      DIB_RGB_COLORS);
+    // Only the rectangles that need it: a movie that changes little costs little to show.
+    const render::Image& frame = drawer_->Pixels();
+    for (RECT r : rects) {
+      r.left = std::max(r.left, 0L), r.top = std::max(r.top, 0L);
+      r.right = std::min(r.right, LONG(width)), r.bottom = std::min(r.bottom, LONG(height));
+      if (r.left >= r.right || r.top >= r.bottom) continue;
+      const int rows = r.bottom - r.top;
+      BITMAPINFO bi{};
+      bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+      bi.bmiHeader.biWidth = width;
+      bi.bmiHeader.biHeight = -rows;  // top-down rows, starting at the rectangle's first
+      bi.bmiHeader.biPlanes = 1;
+      bi.bmiHeader.biBitCount = 32;
+      bi.bmiHeader.biCompression = BI_RGB;
+      SetDIBitsToDevice(dc, r.left, r.top, DWORD(r.right - r.left), DWORD(rows), r.left, 0, 0, UINT(rows),
+                        frame.pixels.data() + size_t(r.top) * size_t(width), &bi, DIB_RGB_COLORS);
+    }
   }
   EndPaint(hwnd_, &ps);
 }

@@ -2,7 +2,8 @@
 //
 // It starts as the windows' design-time settings say: playing, looping, quality high, scale
 // show-all. Frames advance on a window-message timer of the UI thread at the movie's frame rate;
-// each frame is rendered anti-aliased into a 32-bit DIB and shown with SetDIBitsToDevice.
+// each frame is rendered anti-aliased into a 32-bit DIB at the window's device pixels, only where it
+// differs from the frame before, and only those rectangles are shown with SetDIBitsToDevice.
 // With sound on (SetSound; off by default) the movie's sound goes to the system's default
 // device (flash/WaveOut.h) and frames advance by the audio clock instead: each frame's sound is
 // mixed as the device needs it, so a stream sound and its frames stay together. Without a
@@ -15,8 +16,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "render/Renderer.h"
+#include "render/DrawList.h"
+#include "render/FrameDrawer.h"
 
 namespace player {
 class Player;
@@ -37,6 +40,9 @@ class TShockwaveFlash {
   TShockwaveFlash& operator=(const TShockwaveFlash&) = delete;
 
   void SetBounds(int left, int top, int width, int height);
+  // Threads that draw each frame (1, the default, to 16); the frames come out the same either way.
+  // Throws std::system_error when the threads cannot be started (the control keeps drawing as it did).
+  void SetDrawThreads(int threads);
   HWND Handle() const { return hwnd_; }
 
   // Loads the movie file and shows its first frame, playing (a stop action in that frame may
@@ -70,7 +76,9 @@ class TShockwaveFlash {
   // Out of memory while playing or drawing: the movie goes, the control shows nothing and goes on.
   void DropMovie();
   void OnPaint();
-  void Render(int width, int height);
+  // Brings the frame buffer up to date and marks the rectangles that changed for painting.
+  void Redraw();
+  std::vector<render::PixelRect> Render(int width, int height);
   void StartTimer();
   // Opens the audio device for a new movie when sound is wanted; mutes the player otherwise.
   void StartSound();
@@ -91,7 +99,8 @@ class TShockwaveFlash {
   UINT_PTR timer_ = 0;
   double frameInterval_ = 1000.0 / 12;  // milliseconds
   double nextFrameAt_ = 0;              // GetTickCount time of the next frame
-  std::unique_ptr<render::Image> frame_;
+  std::unique_ptr<render::FrameDrawer> drawer_;
+  int drawThreads_ = 1;
   bool soundWanted_ = false;
   std::unique_ptr<TWaveOut> audio_;  // null: silent
   bool dirty_ = true;

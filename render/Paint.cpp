@@ -187,6 +187,13 @@ void PaintSource::Generate(int y, int x, int len, uint32_t* out) const {
 void PaintSource::GenerateGradient(int y, int x, int len, uint32_t* out) const {
   const Matrix& m = inverse_;
   const double py = y + 0.5;
+  if (kind_ == Kind::Linear && m.a == 0) {
+    // Along the row the gradient stands still (a vertical one): one colour for the whole run, the
+    // same value the loop below computes for each pixel.
+    const double gx = m.a * (x + 0.5) + m.c * py + m.tx;
+    std::fill(out, out + len, ramp_[RampIndex((gx + 16384.0) / 32768.0, spread_)]);
+    return;
+  }
   for (int i = 0; i < len; ++i) {
     const double px = x + i + 0.5;
     const double gx = m.a * px + m.c * py + m.tx;

@@ -45,6 +45,7 @@ struct RasterRenderer::State {
   explicit State(Image& t) : target(t) {}
   Image& target;
   int width = 0, height = 0;
+  Rect clip;  // pixels outside are neither drawn nor read
   bool antiAlias = true;
   Rasterizer raster;
   Polylines lines;
@@ -77,6 +78,7 @@ RasterRenderer::RasterRenderer(Image& target) : s_(new State(target)) {
     s_->width = target.width;
     s_->height = target.height;
   }
+  s_->clip = {0, 0, s_->width, s_->height};
   s_->colors.resize(static_cast<size_t>(s_->width));
   s_->coverage.resize(static_cast<size_t>(s_->width));
   s_->filterWorkLeft = FilterWorkPerFrame(s_->width, s_->height);
@@ -85,10 +87,21 @@ RasterRenderer::RasterRenderer(Image& target) : s_(new State(target)) {
 RasterRenderer::~RasterRenderer() = default;
 
 void RasterRenderer::Clear(Rgba color) {
-  s_->filterWorkLeft = FilterWorkPerFrame(s_->width, s_->height);
-  const size_t n = static_cast<size_t>(s_->width) * static_cast<size_t>(s_->height);
-  std::fill(s_->target.pixels.begin(), s_->target.pixels.begin() + static_cast<std::ptrdiff_t>(n),
-            Premultiply(color));
+  State& s = *s_;
+  s.filterWorkLeft = FilterWorkPerFrame(s.width, s.height);
+  const Rect& c = s.clip;
+  for (int y = c.y0; y < c.y1 && !c.Empty(); ++y) {
+    auto row = s.target.pixels.begin() + static_cast<std::ptrdiff_t>(y) * s.width;
+    std::fill(row + c.x0, row + c.x1, Premultiply(color));
+  }
+}
+
+void RasterRenderer::SetClip(int x0, int y0, int x1, int y1) {
+  State& s = *s_;
+  s.clip = {std::clamp(x0, 0, s.width), std::clamp(y0, 0, s.height), std::clamp(x1, 0, s.width),
+            std::clamp(y1, 0, s.height)};
+  if (s.clip.Empty()) s.clip = {};
+  s.raster.SetRowBand(s.clip.y0, s.clip.y1);
 }
 
 void RasterRenderer::SetAntiAlias(bool on) { s_->antiAlias = on; }
@@ -149,7 +162,15 @@ void RasterRenderer::Paint(FillRule rule, const render::Paint& paint, const Matr
   const uint32_t solidColor = s.source.Solid();
   if (!building && solid && solidColor == 0) return;  // fully transparent: nothing changes
 
+  const int clipX0 = s.clip.x0, clipX1 = s.clip.x1;
   s.raster.Sweep(rule, [&](int y, int x, int len, const uint8_t* cov) {
+    if (x < clipX0 || x + len > clipX1) {
+      const int from = std::max(x, clipX0), to = std::min(x + len, clipX1);
+      if (from >= to) return;
+      cov += from - x;
+      x = from;
+      len = to - from;
+    }
     if (clip) {
       const Rect& b = clip->bounds;
       if (y < b.y0 || y >= b.y1) return;

@@ -19,7 +19,7 @@ class RasterRenderer : public Renderer {
   RasterRenderer(const RasterRenderer&) = delete;
   RasterRenderer& operator=(const RasterRenderer&) = delete;
 
-  // Fills the whole target with `color` (ignores masks and layers) and starts a new frame: the
+  // Fills the target (within the clip) with `color` (ignores masks and layers) and starts a new frame: the
   // filter work a frame may do (a few dozen full-target blurs) is available again. Groups whose
   // filters would go beyond it are composited unfiltered.
   void Clear(Rgba color);
@@ -27,6 +27,12 @@ class RasterRenderer : public Renderer {
   // On (the default): anti-aliased edges from exact pixel coverage, the player's "high" quality.
   // Off: each pixel is painted or not by whether its centre is inside, the "low" quality.
   void SetAntiAlias(bool on);
+
+  // Draws and clears only within the rectangle [x0, x1) x [y0, y1) (clamped to the target; the
+  // default is the whole target); pixels outside keep their values. Inside it the pixels come out
+  // exactly as a draw of the whole target gives them, as long as the frame holds no filtered group
+  // and no Alpha group: those act on the bounds of what their group drew, which a clip cuts.
+  void SetClip(int x0, int y0, int x1, int y1);
 
   void Fill(const Path& path, FillRule rule, const Paint& paint, const Matrix& toDevice,
             const ColorTransform& colors) override;

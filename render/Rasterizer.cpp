@@ -46,6 +46,11 @@ void Rasterizer::Reset(int width, int height, bool antiAlias) {
   open_ = false;
 }
 
+void Rasterizer::SetRowBand(int firstRow, int endRow) {
+  bandFirst_ = std::max(firstRow, 0);
+  bandEnd_ = std::max(endRow, bandFirst_);
+}
+
 void Rasterizer::MoveTo(double x, double y) {
   Close();
   startX_ = lastX_ = x;
@@ -151,8 +156,11 @@ void Rasterizer::AddFixed(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     }
     return;
   }
+  // Rows outside the band are skipped; each row's cells depend on that row alone.
   if (y1 < y2) {
-    for (int32_t ey = y1 >> kShift; ey <= (y2 - 1) >> kShift; ++ey) {
+    const int32_t from = std::max<int32_t>(y1 >> kShift, bandFirst_);
+    const int32_t last = std::min<int32_t>((y2 - 1) >> kShift, bandEnd_ - 1);
+    for (int32_t ey = from; ey <= last; ++ey) {
       int32_t top = ey << kShift, bottom = top + kOne;
       int32_t ya = y1 > top ? y1 : top, yb = y2 < bottom ? y2 : bottom;
       int32_t xa = ya == y1 ? x1 : Interpolate(y1, x1, y2, x2, ya);
@@ -160,7 +168,9 @@ void Rasterizer::AddFixed(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
       AddRowPiece(ey, xa, ya - top, xb, yb - top);
     }
   } else {
-    for (int32_t ey = (y1 - 1) >> kShift; ey >= y2 >> kShift; --ey) {
+    const int32_t from = std::min<int32_t>((y1 - 1) >> kShift, bandEnd_ - 1);
+    const int32_t last = std::max<int32_t>(y2 >> kShift, bandFirst_);
+    for (int32_t ey = from; ey >= last; --ey) {
       int32_t top = ey << kShift, bottom = top + kOne;
       int32_t ya = y1 < bottom ? y1 : bottom, yb = y2 > top ? y2 : top;
       int32_t xa = ya == y1 ? x1 : Interpolate(y1, x1, y2, x2, ya);

@@ -19,6 +19,10 @@ class Rasterizer {
   // covered or not, by whether its centre lies inside (an edge through a centre counts for the pixel
   // to its right and below it).
   void Reset(int width, int height, bool antiAlias = true);
+  // Keeps only rows [firstRow, endRow) of the coverage (clamped to the target); Reset keeps the
+  // band. Each row's coverage is the same as without a band, so bands of one polygon drawn apart
+  // give the pixels of the whole.
+  void SetRowBand(int firstRow, int endRow);
 
   // Adds one directed edge in device pixels. Non-finite coordinates are ignored.
   void AddEdge(double x0, double y0, double x1, double y1);
@@ -54,6 +58,7 @@ class Rasterizer {
   static int Coverage(int64_t winding, FillRule rule);
 
   int width_ = 0, height_ = 0;
+  int bandFirst_ = 0, bandEnd_ = 1 << 30;
   bool antiAlias_ = true;
   std::vector<Edge> edges_;
   std::vector<uint32_t> edgeOrder_;
@@ -94,8 +99,9 @@ void Rasterizer::SweepCentres(FillRule rule, Sink&& sink) {
             [&](uint32_t l, uint32_t r) { return firstRow(edges_[l]) < firstRow(edges_[r]); });
   std::vector<uint32_t> active;
   size_t next = 0;
-  int y = firstRow(edges_[edgeOrder_[0]]);
-  for (; y < height_; ++y) {
+  int y = std::max(firstRow(edges_[edgeOrder_[0]]), bandFirst_);
+  const int endRow = std::min(height_, bandEnd_);
+  for (; y < endRow; ++y) {
     const int32_t yc = (y << 8) + 128;
     while (next < edgeOrder_.size() && firstRow(edges_[edgeOrder_[next]]) <= y) active.push_back(edgeOrder_[next++]);
     crossings_.clear();

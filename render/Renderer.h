@@ -145,6 +145,20 @@ struct Filter {
   float matrix[20] = {};
 };
 
+// Pairing rules and nesting caps, as RasterRenderer enforces them (callers need not be perfect,
+// and a hostile movie cannot make a renderer fail):
+// - BeginMask, EndMask and PopMask come in that order for each mask; what is drawn between
+//   BeginMask and EndMask builds the mask, what follows EndMask is clipped by it until PopMask.
+//   An EndMask with no mask being built, and a PopMask with no mask, are ignored.
+// - PushLayer or PushFilteredLayer pairs with the next unmatched PopLayer; a PopLayer without a
+//   group is ignored. Masks and groups nest inside one another freely, but a mask begun inside a
+//   group should be popped before the group is.
+// - Caps: at most 16 groups and 32 masks are open at once. A deeper group is drawn straight into
+//   the one around it (its blend mode and filters are dropped); what is drawn inside a mask deeper
+//   than the cap is not shown. Pushes beyond a cap are counted, so their pops stay paired.
+// - Filters run on at most a few dozen target-sized areas a frame; groups beyond that are
+//   composited unfiltered (RasterRenderer::Clear starts a new frame).
+// The player nests sprites at most 32 deep, so real movies stay within the caps.
 class Renderer {
  public:
   virtual ~Renderer() = default;

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Test environment for the Windows programs: one Xvfb display and one fresh Wine prefix per test run.
-#   wine-env.sh setup STATE_DIR     start Xvfb, copy a fresh prefix, start a persistent wineserver
-#   wine-env.sh teardown STATE_DIR  stop both
+#   wine-env.sh setup STATE_DIR       start Xvfb, copy a fresh prefix, start a persistent wineserver
+#   wine-env.sh setup-dual STATE_DIR  the same with two monitors side by side: a Xephyr nested in the
+#                                     Xvfb, 1280x800 (primary) at 0,0 and 1024x768 at 1280,0 (Xvfb
+#                                     alone cannot offset its screens, and Wine sees one monitor when
+#                                     RANDR is on); the root is painted red, so that a screenshot
+#                                     shows any area that no window covers
+#   wine-env.sh teardown STATE_DIR    stop them
 # STATE_DIR/env holds DISPLAY and WINEPREFIX for wine-run. The prepared prefix template is made once per
 # machine (wineboot takes 10-20 s; a copy takes about one).
 set -euo pipefail
@@ -12,20 +17,32 @@ template_root=${BRV_WINE_TEMPLATE:-${XDG_CACHE_HOME:-$HOME/.cache}/brivanta}
 template=$template_root/wineprefix-template
 export WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
 
-start_xvfb() {
-  local n
+# start_server PIDFILE COMMAND...: runs the X server COMMAND on the first free display number (given
+# as its first argument) and prints that display.
+start_server() {
+  local pidfile=$1 n
+  shift
   for n in $(seq 91 250); do
     [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-    Xvfb :$n -screen 0 1280x800x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
-    echo $! >"$state/xvfb.pid"
+    "$1" :$n "${@:2}" </dev/null >"$pidfile.log" 2>&1 &
+    echo $! >"$pidfile"
     for _ in $(seq 1 100); do
       [ -e /tmp/.X11-unix/X$n ] && { echo ":$n"; return 0; }
-      kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null || break
+      kill -0 "$(cat "$pidfile")" 2>/dev/null || break
       sleep 0.1
     done
   done
   echo "no free X display" >&2
   return 1
+}
+
+start_xvfb() { start_server "$state/xvfb.pid" Xvfb -screen 0 1280x800x24 -nolisten tcp; }
+
+start_dual() {
+  local outer
+  outer=$(start_server "$state/xvfb.pid" Xvfb -screen 0 2560x1024x24 -nolisten tcp)
+  DISPLAY=$outer start_server "$state/xephyr.pid" Xephyr +xinerama -extension RANDR -screen 1280x800+0+0 \
+    -screen 1024x768+1280+0 -nolisten tcp
 }
 
 make_template() {
@@ -46,10 +63,15 @@ make_template() {
 }
 
 case $cmd in
-setup)
+setup | setup-dual)
   "$0" teardown "$state" >/dev/null 2>&1 || true
   mkdir -p "$state"
-  display=$(start_xvfb)
+  if [ "$cmd" = setup-dual ]; then
+    display=$(start_dual)
+    DISPLAY=$display xsetroot -solid red </dev/null >/dev/null 2>&1 || true
+  else
+    display=$(start_xvfb)
+  fi
   export DISPLAY=$display
   make_template
   rm -rf "$state/prefix"
@@ -66,14 +88,16 @@ teardown)
     . "$state/env"
     wineserver -k </dev/null >/dev/null 2>&1 || true
   fi
-  if [ -f "$state/xvfb.pid" ]; then
-    kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
-    rm -f "$state/xvfb.pid"
-  fi
+  for server in xephyr xvfb; do
+    if [ -f "$state/$server.pid" ]; then
+      kill "$(cat "$state/$server.pid")" 2>/dev/null || true
+      rm -f "$state/$server.pid"
+    fi
+  done
   rm -f "$state/env"
   ;;
 *)
-  echo "usage: $0 setup|teardown STATE_DIR" >&2
+  echo "usage: $0 setup|setup-dual|teardown STATE_DIR" >&2
   exit 2
   ;;
 esac

@@ -1,12 +1,16 @@
-// bench_render [CORPUS_DIR [NAME_PART]]: render time per frame at 1920x1080 for every corpus movie, natively.
+// bench_render [CORPUS_DIR [NAME_PART [FRAMES]]]: the work of playing each movie (the sample and every
+// corpus movie) at 1920x1080 and 3840x2160, natively, as processor time per frame.
 //
-// Each movie is played to its reference frame, then that frame is drawn again and again. The
-// baseline, measured in the same run, is the cheapest possible frame: clearing the buffer and
-// filling it with one rectangle. Figures are reported in milliseconds, as a ratio to the baseline,
-// and as a share of the movie's frame interval (what a screensaver must stay well under).
+// Each movie plays FRAMES frames (default 24; the sample its whole loop) twice: once drawing every
+// frame whole (as the control did before it drew only what changed), once as the control draws now
+// (only the changed rectangles, one thread). The baseline, measured in the same run, is the
+// cheapest possible whole frame: clearing the buffer and filling it with one rectangle. Figures are
+// milliseconds of processor time per frame, the ratio to the baseline, and the share of one core at
+// the movie's own frame rate (what a screensaver costs the machine). A last row draws the sample with
+// every core: the processor time it takes beside the one-thread figure.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -15,105 +19,127 @@
 #include <vector>
 
 #include "player/Player.h"
+#include "render/FrameDrawer.h"
 #include "render/RasterRenderer.h"
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080;
+struct Size {
+  int width, height;
+};
+constexpr Size kSizes[] = {{1920, 1080}, {3840, 2160}};
 
-double NowMs() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+double CpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// Median of `runs` timings of `draw`, after one warm-up call.
-template <class F>
-double MedianMs(int runs, F&& draw) {
-  draw();
-  std::vector<double> t;
-  for (int i = 0; i < runs; ++i) {
-    double start = NowMs();
-    draw();
-    t.push_back(NowMs() - start);
+render::Matrix ShowAll(const player::Player& p, Size s) {
+  double k = std::min(double(s.width) / p.StageWidth(), double(s.height) / p.StageHeight());
+  return render::Matrix::Translate((s.width - p.StageWidth() * k) / 2, (s.height - p.StageHeight() * k) / 2) *
+         render::Matrix::Scale(k, k);
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Processor milliseconds per frame over `frames` frames of play, whole frames or changes only;
+// `redrawn` gets the share of the pixels drawn again.
+double PlayMs(const std::shared_ptr<const player::Movie>& movie, Size size, int frames, bool whole, int threads,
+              double* redrawn = nullptr) {
+  long long area = 0;
+  player::Player p(movie);
+  render::Image image;
+  image.width = size.width, image.height = size.height;
+  image.pixels.assign(size_t(size.width) * size.height, 0);
+  render::RasterRenderer full(image);
+  render::FrameDrawer drawer(threads);
+  const render::Matrix m = ShowAll(p, size);
+  auto frame = [&] {
+    if (whole) {
+      full.Clear(p.BackgroundColor());
+      p.Render(full, m);
+    } else {
+      render::DrawListRecorder rec;
+      p.Render(rec, m);
+      for (const auto& r : drawer.Draw(rec.Take(), size.width, size.height, p.BackgroundColor())) area += r.Area();
+    }
+  };
+  frame();  // the first frame is whole either way: not counted
+  area = 0;
+  const double start = CpuMs();
+  for (int i = 0; i < frames; ++i) {
+    p.Advance();
+    // The control draws nothing for a frame that changed nothing.
+    if (whole || p.DisplayChanged()) frame();
   }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
-
-render::Matrix ShowAll(int stageW, int stageH) {
-  double s = std::min(static_cast<double>(kWidth) / stageW, static_cast<double>(kHeight) / stageH);
-  return render::Matrix::Translate((kWidth - stageW * s) / 2, (kHeight - stageH * s) / 2) *
-         render::Matrix::Scale(s, s);
+  const double ms = (CpuMs() - start) / frames;
+  if (redrawn != nullptr) *redrawn = 100.0 * area / (double(size.width) * size.height * frames);
+  return ms;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string dir = argc > 1 ? argv[1] : BRV_SOURCE_DIR "/../shared/swf-corpus";
-  // Only the movies whose name contains this, when given (for profiling one movie).
-  const std::string only = argc > 2 ? argv[2] : "";
+  const std::string only = argc > 2 ? argv[2] : "";  // movies whose name holds this
+  const int frames = argc > 3 ? std::max(1, std::atoi(argv[3])) : 24;
+  std::vector<std::pair<std::string, std::string>> movies{{"sample", BRV_SOURCE_DIR "/samples/sample/movie.swf"}};
   std::ifstream index(dir + "/index.tsv");
-  if (!index) {
-    std::fprintf(stderr, "bench_render: no corpus at %s (pass its folder)\n", dir.c_str());
-    return 1;
-  }
-  // One frame per movie: the last reference frame listed for it.
-  std::map<std::string, int> frames;
+  if (!index) std::fprintf(stderr, "bench_render: no corpus at %s; the sample only\n", dir.c_str());
+  std::map<std::string, bool> seen;
   std::string line;
   std::getline(index, line);
   while (std::getline(index, line)) {
     std::istringstream row(line);
-    std::string name, category, script, image, frame;
-    if (!(row >> name >> category >> script >> image >> frame)) continue;
-    frames[name] = std::max(frames[name], std::atoi(frame.c_str()));
+    std::string name;
+    if (row >> name && !seen[name]) seen[name] = true, movies.push_back({name, dir + "/" + name + "/movie.swf"});
   }
 
-  render::Image image;
-  image.width = kWidth;
-  image.height = kHeight;
-  image.pixels.assign(static_cast<size_t>(kWidth) * kHeight, 0);
-  render::RasterRenderer renderer(image);
-  render::Path rect;
-  rect.MoveTo(100, 100);
-  rect.LineTo(1820, 100);
-  rect.LineTo(1820, 980);
-  rect.LineTo(100, 980);
-  render::Paint paint;
-  paint.color = {40, 90, 200, 255};
-  const double baseline = MedianMs(31, [&] {
-    renderer.Clear({255, 255, 255, 255});
-    renderer.Fill(rect, render::FillRule::NonZero, paint, {}, {});
-  });
-
-  std::printf("bench_render: %dx%d, baseline (clear + one rectangle) %.3f ms\n", kWidth, kHeight, baseline);
-  std::printf("%-58s %9s %9s %9s\n", "movie (frame)", "ms", "x base", "% of frame interval");
-  std::vector<double> all;
-  double worstInterval = 0;
-  std::string worstName;
-  for (const auto& [name, frame] : frames) {
-    if (name.find(only) == std::string::npos) continue;
-    std::ifstream in(dir + "/" + name + "/movie.swf", std::ios::binary);
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto movie = player::LoadMovie(data.data(), data.size());
-    if (!movie) continue;
-    player::Player player(movie);
-    for (int i = 1; i < frame; ++i) player.Advance();
-    const render::Matrix toDevice = ShowAll(player.StageWidth(), player.StageHeight());
-    const double ms = MedianMs(11, [&] {
-      renderer.Clear(player.BackgroundColor());
-      player.Render(renderer, toDevice);
-    });
-    const double share = ms * player.FrameRate() / 10;  // ms / (1000 / fps) * 100
-    std::printf("%-58s %9.3f %9.1f %8.1f %%\n", (name + " (" + std::to_string(frame) + ")").c_str(), ms,
-                ms / baseline, share);
-    all.push_back(ms);
-    if (share > worstInterval) worstInterval = share, worstName = name;
+  std::printf("bench_render: processor time per frame while playing; 'whole' draws every frame whole, 'changes'\n"
+              "as the control does (changed rectangles only, one thread); %% of a core at the movie's frame rate\n");
+  for (Size size : kSizes) {
+    render::Image image;
+    image.width = size.width, image.height = size.height;
+    image.pixels.assign(size_t(size.width) * size.height, 0);
+    render::RasterRenderer renderer(image);
+    render::Path rect;
+    rect.MoveTo(100, 100);
+    rect.LineTo(size.width - 100, 100);
+    rect.LineTo(size.width - 100, size.height - 100);
+    rect.LineTo(100, size.height - 100);
+    render::Paint paint;
+    paint.color = {40, 90, 200, 255};
+    const double start = CpuMs();
+    for (int i = 0; i < 20; ++i) {
+      renderer.Clear({255, 255, 255, 255});
+      renderer.Fill(rect, render::FillRule::NonZero, paint, {}, {});
+    }
+    const double baseline = (CpuMs() - start) / 20;
+    std::printf("\n%dx%d: baseline (clear + one rectangle) %.3f ms\n", size.width, size.height, baseline);
+    std::printf("%-52s %9s %7s %7s %9s %7s %7s %9s\n", "movie", "whole ms", "x base", "% core", "changes", "x base",
+                "% core", "redrawn");
+    for (const auto& [name, path] : movies) {
+      if (name.find(only) == std::string::npos) continue;
+      const std::vector<uint8_t> data = ReadAll(path);
+      auto movie = player::LoadMovie(data.data(), data.size());
+      if (!movie) continue;
+      const double fps = player::Player(movie).FrameRate();
+      const int n = name == "sample" ? std::max(frames, 96) : frames;
+      double redrawn = 0;
+      const double whole = PlayMs(movie, size, n, true, 1), changes = PlayMs(movie, size, n, false, 1, &redrawn);
+      std::printf("%-52s %9.3f %7.1f %6.1f%% %9.3f %7.1f %6.1f%% %8.1f%%\n", name.c_str(), whole, whole / baseline,
+                  whole * fps / 10, changes, changes / baseline, changes * fps / 10, redrawn);
+      if (name == "sample") {
+        const int threads = render::DefaultDrawThreads();
+        const double many = PlayMs(movie, size, n, false, threads);
+        std::printf("%-52s %9s %7s %7s %9.3f %7.1f %6.1f%%\n", ("sample, " + std::to_string(threads) + " threads").c_str(),
+                    "", "", "", many, many / baseline, many * fps / 10);
+      }
+    }
   }
-  if (all.empty()) return 1;
-  std::sort(all.begin(), all.end());
-  std::printf("median %.3f ms (%.1f x baseline), worst %.3f ms (%.1f x baseline); "
-              "largest share of a frame interval %.1f %% (%s)\n",
-              all[all.size() / 2], all[all.size() / 2] / baseline, all.back(), all.back() / baseline, worstInterval,
-              worstName.c_str());
   return 0;
 }

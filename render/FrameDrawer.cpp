@@ -1,0 +1,236 @@
+#include "render/FrameDrawer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "render/Damage.h"
+#include "render/PixelMath.h"
+#include "render/RasterRenderer.h"
+
+namespace render {
+
+namespace {
+
+constexpr int kMaxThreads = 16;
+// Bands thinner than this cost more in walking the frame's calls than they save.
+constexpr int kMinBandRows = 32;
+
+void CopyRect(const Image& from, Image& to, const PixelRect& r) {
+  for (int y = r.y0; y < r.y1; ++y) {
+    const auto row = static_cast<std::ptrdiff_t>(y) * from.width;
+    std::copy(from.pixels.begin() + row + r.x0, from.pixels.begin() + row + r.x1, to.pixels.begin() + row + r.x0);
+  }
+}
+
+// Whether `frame` starts with the `count` calls of `base`.
+bool StartsWith(const DrawList& frame, const DrawList& base, size_t count) {
+  return SharedStart(frame, base) >= count;
+}
+
+}  // namespace
+
+int DefaultDrawThreads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : int(std::min(n, 8u));
+}
+
+struct FrameDrawer::State {
+  int threads = 1;
+  bool antiAlias = true;
+  bool whole = true;  // the next frame is drawn whole
+  Rgba background;
+  Image image;
+  DrawList previous;
+  // The frame's first calls that stay the same from frame to frame (a still background, say),
+  // drawn once: changed rectangles start from these pixels instead of drawing those calls again.
+  Image base;
+  DrawList baseCalls;     // holds the calls `base` shows (only their keys are compared)
+  size_t baseCount = 0;   // how many; 0: no base
+  size_t lastShared = 0;  // SharedStart of the last two frames
+  size_t buildBase = 0;   // this batch also draws `base` from this many calls
+  std::vector<std::unique_ptr<RasterRenderer>> renderers;  // one per thread, bound to `image`
+
+  // The batch the threads work on.
+  const DrawList* frame = nullptr;
+  std::vector<PixelRect> jobs;
+  std::atomic<size_t> nextJob{0};
+  std::mutex mutex;
+  std::condition_variable wake, done;
+  uint64_t batch = 0;  // counts batches handed out
+  int busy = 0;        // helper threads still working on the batch
+  bool quit = false;
+  std::exception_ptr failure;
+  std::vector<std::thread> helpers;
+
+  void RunJobs(int worker) {
+    try {
+      RasterRenderer& r = *renderers[size_t(worker)];
+      for (size_t i = nextJob++; i < jobs.size(); i = nextJob++) {
+        const PixelRect& job = jobs[i];
+        r.SetClip(job.x0, job.y0, job.x1, job.y1);
+        size_t first = 0;
+        if (buildBase > 0) {
+          r.Clear(background);
+          Replay(*frame, r, &job, 0, buildBase);
+          CopyRect(image, base, job);
+          first = buildBase;
+        } else if (baseCount > 0) {
+          CopyRect(base, image, job);
+          first = baseCount;
+        } else {
+          r.Clear(background);
+        }
+        Replay(*frame, r, &job, first);
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!failure) failure = std::current_exception();
+      nextJob = jobs.size();  // the others stop too
+    }
+  }
+
+  void Helper(int worker) {
+    uint64_t seen = 0;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [&] { return quit || batch != seen; });
+        if (quit) return;
+        seen = batch;
+      }
+      RunJobs(worker);
+      std::lock_guard<std::mutex> lock(mutex);
+      if (--busy == 0) done.notify_one();
+    }
+  }
+
+  // Runs the jobs on this thread and the helpers; returns when all are drawn.
+  void RunBatch() {
+    nextJob = 0;
+    failure = nullptr;
+    if (!helpers.empty() && jobs.size() > 1) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        busy = int(helpers.size());
+        ++batch;
+      }
+      wake.notify_all();
+      RunJobs(0);
+      std::unique_lock<std::mutex> lock(mutex);
+      done.wait(lock, [&] { return busy == 0; });
+    } else {
+      RunJobs(0);
+    }
+    if (failure) std::rethrow_exception(failure);
+  }
+
+  void StopHelpers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      quit = true;
+    }
+    wake.notify_all();
+    for (std::thread& t : helpers) t.join();
+    helpers.clear();
+  }
+};
+
+FrameDrawer::FrameDrawer(int threads) : s_(new State) {
+  s_->threads = std::clamp(threads, 1, kMaxThreads);
+  try {
+    for (int i = 1; i < s_->threads; ++i) s_->helpers.emplace_back([this, i] { s_->Helper(i); });
+  } catch (...) {
+    s_->StopHelpers();
+    throw;
+  }
+}
+
+FrameDrawer::~FrameDrawer() { s_->StopHelpers(); }
+
+void FrameDrawer::SetAntiAlias(bool on) {
+  if (on != s_->antiAlias) s_->whole = true;
+  s_->antiAlias = on;
+}
+
+void FrameDrawer::Invalidate() { s_->whole = true; }
+
+const Image& FrameDrawer::Pixels() const { return s_->image; }
+
+std::vector<PixelRect> FrameDrawer::Draw(DrawList frame, int width, int height, Rgba background) {
+  State& s = *s_;
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  background.a = 255;
+  if (s.image.width != width || s.image.height != height || s.renderers.empty()) {
+    s.whole = true;
+    s.baseCount = 0;
+    s.base = Image();
+    s.renderers.clear();
+    s.image.pixels.clear();
+    s.image.width = width;
+    s.image.height = height;
+    s.image.pixels.assign(size_t(width) * size_t(height), 0);
+    for (int i = 0; i < s.threads; ++i) s.renderers.push_back(std::make_unique<RasterRenderer>(s.image));
+  }
+  if (!(background == s.background)) s.whole = true;
+  if (s.whole) s.baseCount = 0;
+  s.background = background;
+  for (auto& r : s.renderers) r->SetAntiAlias(s.antiAlias);
+
+  const PixelRect target{0, 0, width, height};
+  std::vector<PixelRect> region;
+  if (s.whole || frame.needsWholeFrame) {
+    region.push_back(target);
+  } else {
+    region = ChangedRegion(s.previous, frame, target);
+  }
+  // A base that the frame no longer starts with goes; a start that stayed the same over the last
+  // three frames becomes the new base (one that changes every frame would cost a copy for nothing).
+  s.buildBase = 0;
+  const size_t shared = SharedStart(s.previous, frame);
+  if (frame.needsWholeFrame || (s.baseCount > 0 && !StartsWith(frame, s.baseCalls, s.baseCount))) s.baseCount = 0;
+  if (!frame.needsWholeFrame && s.baseCount == 0 && shared > 0 && shared == s.lastShared) {
+    s.buildBase = shared;
+    region.assign(1, target);
+  }
+  s.lastShared = shared;
+  // Until this frame is drawn in full, the buffer is not what `previous` says.
+  s.whole = true;
+  s.previous = DrawList();
+  s.frame = &frame;
+  s.jobs.clear();
+  if (frame.needsWholeFrame) {
+    // Groups whose filters or Alpha mode reach over their own bounds: one pass over everything.
+    s.jobs.push_back(target);
+  } else {
+    for (const PixelRect& r : region) {
+      const int rows = r.y1 - r.y0;
+      const int bands = std::max(1, std::min(s.threads, rows / kMinBandRows));
+      for (int b = 0; b < bands; ++b) {
+        s.jobs.push_back({r.x0, r.y0 + int(int64_t(rows) * b / bands), r.x1, r.y0 + int(int64_t(rows) * (b + 1) / bands)});
+      }
+    }
+  }
+  if (s.buildBase > 0) {
+    s.base.width = width, s.base.height = height;
+    s.base.pixels.resize(s.image.pixels.size());
+  }
+  if (!target.Empty()) s.RunBatch();
+  if (s.buildBase > 0) {
+    s.baseCalls.commands.assign(frame.commands.begin(),
+                                frame.commands.begin() + static_cast<std::ptrdiff_t>(s.buildBase));
+    s.baseCount = s.buildBase;
+    s.buildBase = 0;
+  }
+  s.frame = nullptr;
+  s.previous = std::move(frame);
+  s.whole = false;
+  if (target.Empty()) region.clear();
+  return region;
+}
+
+}  // namespace render
