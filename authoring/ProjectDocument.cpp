@@ -271,6 +271,11 @@ void ProjectDocument::SaveTo(const std::string& projectFile) {
 std::string ProjectDocument::ProjectFileForChecks() const { return path_.empty() ? "Untitled" : path_; }
 
 Project ProjectDocument::ToProject(const FileReader& read) const {
+  // Unchanged since read or saved, the project is its file: parse that, so that every message (line
+  // numbers too) is the one `brvmake build` gives for it.
+  if (!modified_ && !path_.empty()) {
+    if (std::optional<Bytes> text = read(path_)) return ParseProject(ToString(*text), path_, read);
+  }
   const std::string projectFile = ProjectFileForChecks();
   SaveSet save = PrepareSave(projectFile, read);
   FileReader withTexts = [&](const std::string& path) -> std::optional<Bytes> {

@@ -72,7 +72,8 @@ class ProjectDocument {
 
   // The project ParseProject makes of the document as it is (typed texts included), as though saved
   // to its file (an untitled one is named "Untitled" in messages; its paths are full). Throws
-  // ProjectError exactly as `brvmake build` does for that file.
+  // ProjectError exactly as `brvmake build` does for that file. An unmodified document with a file is
+  // that file, read again through `read`.
   Project ToProject(const FileReader& read) const;
 
  private:

@@ -117,10 +117,10 @@ BuildResult BuildSetupFile(const authoring::Project& project, const BuildRequest
   return result;
 }
 
-Bytes FilledScreensaver(const authoring::Project& project, const std::string& stubsDir) {
+Bytes FilledScreensaver(const authoring::Project& project, const std::string& stubsDir,
+                        const std::string& movieBaseName) {
   const std::string path = StubsIn(stubsDir).saver;
-  return AddManifest(authoring::FillSaver(project, ReadStub(path, stubsDir), authoring::NewGuidText()), kSaverManifest,
-                     path);
+  return AddManifest(authoring::FillSaver(project, ReadStub(path, stubsDir), movieBaseName), kSaverManifest, path);
 }
 
 }  // namespace brvmake

@@ -51,8 +51,10 @@ BuildResult BuildSetupFile(const BuildRequest& request, std::ostream& progress);
 BuildResult BuildSetupFile(const authoring::Project& project, const BuildRequest& request, std::ostream& progress);
 constexpr int kBuildSteps = 6;
 
-// The screensaver filled with the project and given its manifest, as a setup file would install it
-// (fresh movie name). Throws as BuildSetupFile does for the screensaver stub of `stubsDir`.
-std::vector<unsigned char> FilledScreensaver(const authoring::Project& project, const std::string& stubsDir);
+// The screensaver filled with the project and given its manifest, as a setup file would install it;
+// `movieBaseName` is the braced GUID it extracts its movie under (NewGuidText). Throws as
+// BuildSetupFile does for the screensaver stub of `stubsDir`.
+std::vector<unsigned char> FilledScreensaver(const authoring::Project& project, const std::string& stubsDir,
+                                             const std::string& movieBaseName);
 
 }  // namespace brvmake

@@ -1,0 +1,34 @@
+#include "tools/brvmake/window/AuthoringWindow.h"
+
+#include <windows.h>
+
+#include "forms/Forms.h"
+#include "tools/brvmake/Commands.h"
+#include "tools/brvmake/window/MainForm.h"
+
+namespace brvmake {
+
+bool WantsAuthoringWindow(const std::vector<std::string>& args) {
+  if (args.empty()) return true;
+  if (args.size() != 1 || args[0].empty() || args[0][0] == '-' || args[0] == "help") return false;
+  for (const Command& c : Commands())
+    if (args[0] == c.name) return false;
+  return true;
+}
+
+int RunAuthoringWindow(const std::string& projectFile) {
+  // Started from Explorer, the console Windows opened for this console program is ours alone: close
+  // it. Started from a command prompt, the console is shared and stays.
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+  forms::Application.Initialize();
+  forms::Application.SetTitle("brvmake");
+  // A movie given (an "Open with" of a .swf) starts a new project with it, as a dropped one does.
+  const bool movie = projectFile.size() > 4 && _stricmp(projectFile.c_str() + projectFile.size() - 4, ".swf") == 0;
+  TfrmAuthoring* form = forms::Application.CreateForm<TfrmAuthoring>(movie ? "" : projectFile);
+  if (movie) form->NewProjectFromMovie(projectFile);
+  forms::Application.Run();
+  return 0;
+}
+
+}  // namespace brvmake
