@@ -20,7 +20,7 @@ PictureField::PictureField(forms::TWinControl* parent, int left, int top, const 
     Show("");
     if (OnChange) OnChange("");
   };
-  file_.SetBounds(left + 88, top + 78, 170, 17);
+  file_.SetBounds(left + 88, top + 78, 110, 17);
   file_.SetAutoSize(false);
   file_.SetShowAccelChar(false);
 }

@@ -355,6 +355,9 @@ TEST(AuthoringWindow, AsksBeforeUnsavedChangesAreLost) {
   HWND name = ControlRightOf(w.hwnd, "&Name:", "Edit");
   Type(name, "Changed");
   ASSERT_TRUE(WaitForTitle(w.hwnd, "*sample.ini - brvmake"));
+  // Enter in a field builds nothing and asks nothing.
+  ASSERT_TRUE(PressKeys(w.hwnd, {}, VK_RETURN));
+  EXPECT_EQ(brvdriver::WaitForWindow({w.process.Id(), "#32770", "", true}, 1500), nullptr);
 
   ASSERT_TRUE(PressKeys(w.hwnd, {VK_CONTROL}, 'N'));
   std::optional<Box> cancel = AnswerBox(w.process.Id(), "Cancel");
