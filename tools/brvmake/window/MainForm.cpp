@@ -206,12 +206,12 @@ void TfrmAuthoring::BuildMoviePage(forms::TWinControl* page) {
   auto movie = std::make_unique<forms::TEdit>(page);
   movieEdit_ = movie.get();
   owned_.push_back(std::move(movie));
-  movieEdit_->SetBounds(102, 45, 230, 21);
+  movieEdit_->SetBounds(102, 45, 222, 21);
   movieEdit_->SetReadOnly(true);
   auto choose = std::make_unique<forms::TButton>(page);
   movieButton_ = choose.get();
   owned_.push_back(std::move(choose));
-  movieButton_->SetBounds(338, 43, 84, 25);
+  movieButton_->SetBounds(330, 43, 94, 25);
   movieButton_->SetCaption("Choose mo&vie...");
   movieButton_->OnClick = [this](forms::TObject*) { ChooseMovie(); };
 
