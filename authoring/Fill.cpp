@@ -42,6 +42,7 @@ void Merge(peres::ResourceTable& into, const peres::ResourceTable& records) {
 peres::ResourceTable SaverRecords(const Project& p, const std::string& movieBaseName) {
   peres::ResourceTable t;
   t.ReplaceRcdata("SCRSETTINGS", EncodeSaverSettings(p.settings));
+  t.ReplaceRcdata("SAVEROPTIONS", EncodeSaverOptions(p.options));
   t.ReplaceRcdata("SWFMAINNAME", EncodeMovieName(movieBaseName));
   t.ReplaceRcdata("SWFDATA", p.movie);
   t.ReplaceRcdata("BMPBKGRD", p.background);

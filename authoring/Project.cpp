@@ -31,7 +31,7 @@ const LabelDefault kButtonDefault = {266, 274, 0, true};
 
 const std::set<std::string> kLabelKeys = {"text", "left", "top", "font", "size", "style", "color", "visible", "link"};
 const std::set<std::string> kButtonKeys = {"text", "left", "top", "font", "size", "style", "color"};
-const std::set<std::string> kSaverKeys = {"name", "movie", "interactive"};
+const std::set<std::string> kSaverKeys = {"name", "movie", "interactive", "sound", "monitors"};
 const std::set<std::string> kDialogKeys = {"width", "height", "logo", "logo_left", "logo_top", "background"};
 const std::set<std::string> kSetupKeys = {"license", "readme", "welcome_picture", "complete_picture", "flash_installer"};
 
@@ -96,6 +96,15 @@ class Reader {
     if (t == "yes" || t == "true" || t == "on" || t == "1") return true;
     if (t == "no" || t == "false" || t == "off" || t == "0") return false;
     Fail(section, key, "'" + v->text + "' is not yes or no");
+  }
+
+  MonitorMode Monitors(const std::string& section, const std::string& key, MonitorMode fallback) const {
+    const IniValue* v = Find(section, key);
+    if (!v) return fallback;
+    std::string t = Lower(v->text);
+    if (t == "primary") return MonitorMode::Primary;
+    if (t == "all") return MonitorMode::All;
+    Fail(section, key, "'" + v->text + "' is not primary or all");
   }
 
   int32_t Color(const std::string& section, const std::string& key, int32_t fallback) const {
@@ -231,6 +240,8 @@ Project ParseProject(const std::string& iniText, const std::string& projectFile,
   problem = SwfProblem(p.movie);
   if (!problem.empty()) throw ProjectError(ResolvePath(projectFile, r.Find("screensaver", "movie")->text), problem);
   p.settings.interactive = r.Bool("screensaver", "interactive", false);
+  p.options.sound = r.Bool("screensaver", "sound", p.options.sound);
+  p.options.monitors = r.Monitors("screensaver", "monitors", p.options.monitors);
 
   p.settings.dialogWidth = r.Int("dialog", "width", p.settings.dialogWidth, 1, 32767);
   p.settings.dialogHeight = r.Int("dialog", "height", p.settings.dialogHeight, 1, 32767);

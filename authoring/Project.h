@@ -1,7 +1,8 @@
 // The project file of `brvmake build`: an INI file naming everything that makes one screensaver.
 // Paths in it are relative to the project file's folder.
 //
-//   [screensaver]   name (required), movie (required, a SWF file), interactive (yes/no)
+//   [screensaver]   name (required), movie (required, a SWF file), interactive (yes/no),
+//                   sound (on/off), monitors (primary/all)
 //   [dialog]        width, height, logo (BMP), logo_left, logo_top, background (BMP; shown when given)
 //   [label0]..[label9], [button]
 //                   text, left, top, font, size, style ("bold italic underline strikeout" or "plain"),
@@ -11,7 +12,7 @@
 //
 // Defaults: the dialog's layout, fonts and colours of the unfilled screensaver; label0 shows the
 // name, the other labels are hidden unless given a text; the button reads "OK"; pictures, licence
-// and read-me are empty; no Flash Player installer.
+// and read-me are empty; no Flash Player installer; sound on, the movie on the primary monitor.
 #pragma once
 
 #include <array>
@@ -28,6 +29,7 @@ struct Project {
   std::string name;
   Bytes movie;
   SaverSettings settings;
+  SaverOptions options;
   Bytes logo;        // BMP file, or empty for an empty picture
   Bytes background;  // BMP file, or empty (then settings.showBackground is off)
   std::array<LabelRecord, 10> labels;

@@ -31,6 +31,12 @@ Bytes EncodeSaverSettings(const SaverSettings& s) {
   return b;
 }
 
+Bytes EncodeSaverOptions(const SaverOptions& o) {
+  std::string text = std::string("sound=") + (o.sound ? "on" : "off") + "\n" +
+                     "monitors=" + (o.monitors == MonitorMode::All ? "all" : "primary") + "\n";
+  return Bytes(text.begin(), text.end());
+}
+
 Bytes EncodeLabelRecord(const LabelRecord& r) {
   Bytes b(kLabelRecordSize, 0);
   PutText(b, 0, kLabelTextWidth, r.text, "label text");

@@ -43,7 +43,16 @@ struct LabelRecord {
   bool isLink = false;
 };
 
+// The screensaver's options (resource SAVEROPTIONS), what its author chose beyond the fixed records.
+enum class MonitorMode { Primary, All };
+struct SaverOptions {
+  bool sound = true;                               // the movie's sound plays
+  MonitorMode monitors = MonitorMode::Primary;     // the movie on the primary monitor only, or on all
+};
+
 Bytes EncodeSaverSettings(const SaverSettings& s);
+// Lines "key=value\n" in ASCII, every option written; never throws but for memory.
+Bytes EncodeSaverOptions(const SaverOptions& o);
 // Throws std::length_error when a text does not fit its field (validation happens before this).
 Bytes EncodeLabelRecord(const LabelRecord& r);
 // SCRNAME: the name padded with NULs to 256 bytes; std::length_error when longer than 256.

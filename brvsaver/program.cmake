@@ -4,7 +4,7 @@ if(NOT TARGET forms OR NOT TARGET flash)
   message(STATUS "brvsaver: the program needs the forms and flash folders; building its logic only")
   return()
 endif()
-add_library(brvsaver_core STATIC ExtractMovie.cpp removal.cpp ResourceBytes.cpp SysErrorText.cpp
+add_library(brvsaver_core STATIC ExtractMovie.cpp removal.cpp ResourceBytes.cpp SaverOptionsResource.cpp SysErrorText.cpp
             main.cpp preview.cpp frmCfg.cpp)
 target_link_libraries(brvsaver_core PUBLIC brvsaver_logic kvfiles brvruntime forms flash advapi32 user32 gdi32
                       shell32)

@@ -1,6 +1,7 @@
 #include "records.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "common/Errors.h"
 
@@ -61,6 +62,50 @@ LabelRecord DecodeLabelRecord(const void* data, std::size_t size) {
   l.Visible = r.I32(529) != 0;
   l.IsLink = r.I32(533) != 0;
   return l;
+}
+
+namespace {
+
+std::string Trimmed(std::string_view s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string_view::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r");
+  std::string t(s.substr(b, e - b + 1));
+  for (char& c : t)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return t;
+}
+
+struct OptionValue {
+  const char* key;
+  const char* value;
+  void (*apply)(SaverOptions&);
+};
+
+const OptionValue kOptionValues[] = {
+    {"sound", "on", [](SaverOptions& o) { o.Sound = true; }},
+    {"sound", "off", [](SaverOptions& o) { o.Sound = false; }},
+    {"monitors", "primary", [](SaverOptions& o) { o.Monitors = MonitorMode::Primary; }},
+    {"monitors", "all", [](SaverOptions& o) { o.Monitors = MonitorMode::All; }},
+};
+
+}  // namespace
+
+SaverOptions DecodeSaverOptions(const void* data, std::size_t size) {
+  SaverOptions options;
+  if (data == nullptr) return options;
+  std::string_view text(static_cast<const char*>(data), size);
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    std::string key = Trimmed(line.substr(0, equals)), value = Trimmed(line.substr(equals + 1));
+    for (const OptionValue& o : kOptionValues)
+      if (key == o.key && value == o.value) o.apply(options);
+  }
+  return options;
 }
 
 std::string DecodeMovieName(const void* data, std::size_t size) {

@@ -24,6 +24,13 @@ struct SaverSettings {
   int32_t LogoTop = 0;
 };
 
+// What the author chose beyond the fixed records (resource SAVEROPTIONS).
+enum class MonitorMode { Primary, All };
+struct SaverOptions {
+  bool Sound = true;
+  MonitorMode Monitors = MonitorMode::Primary;
+};
+
 enum FontStyleBits : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
 struct LabelRecord {
@@ -43,6 +50,10 @@ struct LabelRecord {
 // brv::EReadError ("Stream read error"), the same error a short stream read gives, and returns nothing.
 SaverSettings DecodeSaverSettings(const void* data, std::size_t size);
 LabelRecord DecodeLabelRecord(const void* data, std::size_t size);
+// SAVEROPTIONS: lines "key=value" (CR LF or LF). Never throws: no data, a line without '=', an unknown
+// key or an unknown value keep the defaults, so a stub filled by a tool that knows fewer options, or
+// more, still runs.
+SaverOptions DecodeSaverOptions(const void* data, std::size_t size);
 // All 38 bytes, NUL bytes included.
 std::string DecodeMovieName(const void* data, std::size_t size);
 

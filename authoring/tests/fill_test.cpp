@@ -78,9 +78,10 @@ TEST(Fill, ScreensaverGetsEveryRecordAndNoPlaceholderSurvives) {
   EXPECT_EQ(Only(saver, kRc, "BMPLOGO").data, p.logo);
   EXPECT_EQ(Only(saver, kRc, "LABEL07").data, EncodeLabelRecord(p.labels[7]));
   EXPECT_EQ(Only(saver, kRc, "SCRSETTINGS").data, EncodeSaverSettings(p.settings));
+  EXPECT_EQ(Only(saver, kRc, "SAVEROPTIONS").data, B("sound=on\nmonitors=primary\n"));
   // The stub's own resources stay.
   EXPECT_NE(saver.Find(ResourceKey::Id(5), ResourceKey::Name("TFRMCFG"), 1033), nullptr);
-  EXPECT_EQ(saver.EntryCount(), 17u);
+  EXPECT_EQ(saver.EntryCount(), 18u);
 }
 
 TEST(Fill, InstallerCarriesTheScreensaverHelperAndTexts) {

@@ -48,6 +48,8 @@ TEST(Project, MinimalProjectGetsTheStubsLayoutAsDefaults) {
   EXPECT_TRUE(p.license.empty());
   EXPECT_TRUE(p.welcomePicture.empty());
   EXPECT_FALSE(p.flashInstaller.has_value());
+  EXPECT_TRUE(p.options.sound);
+  EXPECT_EQ(p.options.monitors, MonitorMode::Primary);
 
   EXPECT_EQ(p.labels[0].text, "My Saver");
   EXPECT_TRUE(p.labels[0].visible);
@@ -71,7 +73,7 @@ TEST(Project, MinimalProjectGetsTheStubsLayoutAsDefaults) {
 TEST(Project, EveryKeyIsRead) {
   Project p = Parse(
       "\xEF\xBB\xBF; comment\n"
-      "[ScreenSaver]\r\nNAME = My Saver\r\nmovie=movie.swf\r\ninteractive = yes\r\n"
+      "[ScreenSaver]\r\nNAME = My Saver\r\nmovie=movie.swf\r\ninteractive = yes\r\nsound = off\r\nmonitors = All\r\n"
       "[dialog]\nwidth = 500\nheight = 400\nlogo = pics/logo.bmp\nlogo_left = -3\nlogo_top = 4\nbackground = bg.bmp\n"
       "[label3]\ntext = \"  http://example.com/ \"\nleft = 10\ntop = 20\nfont = Arial\nsize = 12\n"
       "style = bold, italic underline strikeout\ncolor = #FF8000\nvisible = no\nlink = no\n"
@@ -81,6 +83,8 @@ TEST(Project, EveryKeyIsRead) {
       "[setup]\nlicense = license.txt\nreadme = readme.txt\nwelcome_picture = w.bmp\ncomplete_picture = c.bmp\n"
       "flash_installer = /abs/flash.exe\n");
   EXPECT_TRUE(p.settings.interactive);
+  EXPECT_FALSE(p.options.sound);
+  EXPECT_EQ(p.options.monitors, MonitorMode::All);
   EXPECT_EQ(p.settings.dialogWidth, 500);
   EXPECT_EQ(p.settings.dialogHeight, 400);
   EXPECT_EQ(p.settings.logoLeft, -3);
@@ -164,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"bad_number", WithLine("[dialog]\nwidth = 12px\n"), "proj/saver.ini", "not a whole number"},
         Bad{"number_overflow", WithLine("[label1]\nleft = 99999999999\n"), "proj/saver.ini", "not a whole number"},
         Bad{"bad_bool", WithLine("[label1]\nvisible = maybe\n"), "proj/saver.ini", "not yes or no"},
+        Bad{"bad_sound", WithLine("sound = quiet\n"), "proj/saver.ini", "line 4: [screensaver] sound: 'quiet' is not"},
+        Bad{"bad_monitors", WithLine("monitors = 2\n"), "proj/saver.ini", "'2' is not primary or all"},
         Bad{"bad_colour", WithLine("[label1]\ncolor = red\n"), "proj/saver.ini", "not a colour"},
         Bad{"bad_style", WithLine("[label1]\nstyle = bold wavy\n"), "proj/saver.ini", "unknown style 'wavy'"},
         Bad{"duplicate_key", "[screensaver]\nname = a\nname = b\n", "proj/saver.ini", "line 3: key 'name' appears twice"},

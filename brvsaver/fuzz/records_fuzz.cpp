@@ -21,5 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (brvsaver::DecodeMovieName(data, size).size() != 38) __builtin_trap();
   } catch (const brv::EReadError&) {
   }
+  brvsaver::DecodeSaverOptions(data, size);
   return 0;
 }

@@ -126,3 +126,24 @@ TEST(FontRules, FaceAndHeight) {
   } sizes[] = {{8, 96, -11}, {8, 120, -13}, {12, 96, -16}, {9, 96, -12}, {0, 96, 0}, {-8, 96, 11}};
   for (const auto& c : sizes) EXPECT_EQ(FontHeightFor(c.points, c.dpi), c.height) << c.points << "@" << c.dpi;
 }
+
+TEST(SaverOptions, ReadsKnownLinesAndKeepsDefaultsForTheRest) {
+  struct Case {
+    const char* text;
+    bool sound;
+    MonitorMode monitors;
+  } cases[] = {
+      {"", true, MonitorMode::Primary},
+      {"sound=off\nmonitors=all\n", false, MonitorMode::All},
+      {"Sound = OFF\r\nMONITORS= All\r\n", false, MonitorMode::All},  // case and blanks, CR LF
+      {"sound=loud\nmonitors=some\n", true, MonitorMode::Primary},    // unknown values
+      {"colour=red\nsound\n=off\nsound=off", false, MonitorMode::Primary},  // unknown key, no '=', no line end
+      {"sound=off\nsound=on\n", true, MonitorMode::Primary},           // the last line wins
+  };
+  for (const Case& c : cases) {
+    SaverOptions o = DecodeSaverOptions(c.text, std::strlen(c.text));
+    EXPECT_EQ(o.Sound, c.sound) << c.text;
+    EXPECT_EQ(o.Monitors, c.monitors) << c.text;
+  }
+  EXPECT_TRUE(DecodeSaverOptions(nullptr, 5).Sound);
+}
