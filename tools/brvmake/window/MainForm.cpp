@@ -43,6 +43,14 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// A yes/no value as the project file reads it; `fallback` when absent or not one of its words.
+bool IsYes(const std::string& value, bool fallback) {
+  const std::string v = Lower(value);
+  if (v == "yes" || v == "true" || v == "on" || v == "1") return true;
+  if (v == "no" || v == "false" || v == "off" || v == "0") return false;
+  return fallback;
+}
+
 std::string Extension(const std::string& path) {
   const std::string name = FileName(path);
   const size_t dot = name.rfind('.');
@@ -229,6 +237,31 @@ void TfrmAuthoring::BuildMoviePage(forms::TWinControl* page) {
   AddMnemonic('i', 0, interactive_);
   forms::TLabel& hint = AddLabel(page, 36, 122, 380, "Without it, a key or the mouse ends the screensaver.");
   hint.Font().SetColor(forms::clGray);
+
+  auto sound = std::make_unique<forms::TCheckBox>(page);
+  sound_ = sound.get();
+  owned_.push_back(std::move(sound));
+  sound_->SetBounds(20, 148, 400, 17);
+  sound_->SetCaption("S&ound: the movie's sound plays");
+  sound_->OnClick = [this](forms::TObject*) {
+    if (showing_) return;
+    doc_.Set("screensaver", "sound", sound_->Checked() ? "on" : "off");
+    Edited();
+  };
+  AddMnemonic('o', 0, sound_);
+
+  AddLabel(page, 20, 180, 82, "&Monitors:");
+  auto monitors = std::make_unique<forms::TComboBox>(page);
+  monitors_ = monitors.get();
+  owned_.push_back(std::move(monitors));
+  monitors_->SetBounds(102, 177, 230, 120);
+  monitors_->SetItems({"The primary monitor (others black)", "Every monitor"});
+  monitors_->OnChange = [this](forms::TObject*) {
+    if (showing_) return;
+    doc_.Set("screensaver", "monitors", monitors_->ItemIndex() == 1 ? "all" : "primary");
+    Edited();
+  };
+  AddMnemonic('m', 0, monitors_);
 }
 
 void TfrmAuthoring::BuildDialogPage(forms::TWinControl* page) {
@@ -339,12 +372,12 @@ void TfrmAuthoring::BuildSetupPage(forms::TWinControl* page) {
     Edited();
   };
   AddMnemonic('e', 2, &welcome_->ChooseButton());
-  complete_ = std::make_unique<PictureField>(page, 220, 300, "Co&mplete picture");
+  complete_ = std::make_unique<PictureField>(page, 220, 300, "Complete pict&ure");
   complete_->OnChange = [this](const std::string& path) {
     doc_.SetFile("setup", "complete_picture", path);
     Edited();
   };
-  AddMnemonic('m', 2, &complete_->ChooseButton());
+  AddMnemonic('u', 2, &complete_->ChooseButton());
   forms::TLabel& hint = AddLabel(page, 12, 410, 410, "Pictures: BMP files; 164 x 314 pixels fill the wizard's pages.");
   hint.Font().SetColor(forms::clGray);
 }
@@ -360,7 +393,9 @@ void TfrmAuthoring::ShowDocument() {
   showing_ = true;
   for (const Binding& b : bindings_) b.edit->SetText(doc_.Get(b.section, b.key));
   movieEdit_->SetText(doc_.FilePath("screensaver", "movie"));
-  interactive_->SetChecked(Lower(doc_.Get("screensaver", "interactive")) == "yes");
+  interactive_->SetChecked(IsYes(doc_.Get("screensaver", "interactive"), false));
+  sound_->SetChecked(IsYes(doc_.Get("screensaver", "sound"), true));
+  monitors_->SetItemIndex(Lower(doc_.Get("screensaver", "monitors")) == "all" ? 1 : 0);
   logo_->Show(doc_.FilePath("dialog", "logo"));
   background_->Show(doc_.FilePath("dialog", "background"));
   welcome_->Show(doc_.FilePath("setup", "welcome_picture"));

@@ -87,6 +87,8 @@ class TfrmAuthoring : public forms::TForm {
   forms::TEdit* movieEdit_ = nullptr;
   forms::TButton* movieButton_ = nullptr;
   forms::TCheckBox* interactive_ = nullptr;
+  forms::TCheckBox* sound_ = nullptr;
+  forms::TComboBox* monitors_ = nullptr;
   forms::TComboBox* labelChoice_ = nullptr;
   std::vector<Binding> labelBindings_;
   forms::TComboBox* labelVisible_ = nullptr;

@@ -283,10 +283,15 @@ TEST(AuthoringWindow, ANewProjectFromAMovieIsSavedAndReadBack) {
   ASSERT_NE(w.hwnd, nullptr);
   EXPECT_EQ(brvdriver::WindowText(ControlRightOf(w.hwnd, "&Name:", "Edit")), "Night Sky");
   Type(ControlRightOf(w.hwnd, "&Name:", "Edit"), "Night Sky Saver");
+  // The options by keyboard: Alt+O clears Sound, Alt+M and Down choose every monitor.
+  ASSERT_TRUE(PressKeys(w.hwnd, {VK_MENU}, 'O'));
+  ASSERT_TRUE(PressKeys(w.hwnd, {VK_MENU}, 'M'));
+  ASSERT_TRUE(PressKeys(w.hwnd, {}, VK_DOWN));
   ASSERT_TRUE(PressKeys(w.hwnd, {VK_CONTROL, VK_SHIFT}, 'S'));
   ASSERT_TRUE(AnswerFileDialog(w.process.Id(), "Save the project as", dir + "\\night.ini"));
   ASSERT_TRUE(WaitForTitle(w.hwnd, "night.ini - brvmake")) << brvdriver::WindowText(w.hwnd);
-  EXPECT_EQ(ReadText(dir + "\\night.ini"), "[screensaver]\nname = Night Sky Saver\nmovie = Night Sky.swf\n");
+  EXPECT_EQ(ReadText(dir + "\\night.ini"),
+            "[screensaver]\nname = Night Sky Saver\nmovie = Night Sky.swf\nsound = off\nmonitors = all\n");
   PostMessageA(w.hwnd, WM_CLOSE, 0, 0);
   ASSERT_EQ(w.process.WaitForExit(10000), std::optional<DWORD>(0));
 
@@ -294,6 +299,10 @@ TEST(AuthoringWindow, ANewProjectFromAMovieIsSavedAndReadBack) {
   ASSERT_NE(again.hwnd, nullptr);
   EXPECT_EQ(brvdriver::WindowText(ControlRightOf(again.hwnd, "&Name:", "Edit")), "Night Sky Saver");
   EXPECT_EQ(brvdriver::WindowText(ControlRightOf(again.hwnd, "Movie:", "Edit")), dir + "\\Night Sky.swf");
+  std::optional<brvdriver::Control> sound = brvdriver::FindControl(again.hwnd, "Button", "S&ound: the movie's sound plays");
+  ASSERT_TRUE(sound);
+  EXPECT_FALSE(brvdriver::IsChecked(sound->hwnd));
+  EXPECT_EQ(brvdriver::WindowText(ControlRightOf(again.hwnd, "&Monitors:", "ComboBox")), "Every monitor");
   PostMessageA(again.hwnd, WM_CLOSE, 0, 0);
   EXPECT_EQ(again.process.WaitForExit(10000), std::optional<DWORD>(0));
 }
