@@ -10,10 +10,17 @@ namespace brvmake {
 
 bool WantsAuthoringWindow(const std::vector<std::string>& args) {
   if (args.empty()) return true;
-  if (args.size() != 1 || args[0].empty() || args[0][0] == '-' || args[0] == "help") return false;
+  if (args.size() != 1) return false;
+  // A project or a movie, or any file that exists (Explorer's "Open with"); a mistyped command stays
+  // the command line's usage error.
+  const std::string& a = args[0];
+  const bool named = a.size() > 4 && (_stricmp(a.c_str() + a.size() - 4, ".ini") == 0 ||
+                                      _stricmp(a.c_str() + a.size() - 4, ".swf") == 0);
+  const DWORD attributes = GetFileAttributesA(a.c_str());
+  const bool isFile = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
   for (const Command& c : Commands())
-    if (args[0] == c.name) return false;
-  return true;
+    if (a == c.name) return false;
+  return named || isFile;
 }
 
 int RunAuthoringWindow(const std::string& projectFile) {

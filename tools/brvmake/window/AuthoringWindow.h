@@ -6,8 +6,8 @@
 
 namespace brvmake {
 
-// True when the arguments (after the program's name) ask for the window: none, or one that is not a
-// command or an option (a project file).
+// True when the arguments (after the program's name) ask for the window: none, or one file (a name
+// ending in .ini or .swf, or any file that exists) that is not a command's name.
 bool WantsAuthoringWindow(const std::vector<std::string>& args);
 
 // Runs the window until it closes; `projectFile` is opened first when given (a .swf file starts a new
