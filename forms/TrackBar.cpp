@@ -10,7 +10,9 @@ TTrackBar::TTrackBar(TWinControl* parent) : TWinControl(parent) {
 }
 
 void TTrackBar::SetRange(int min, int max) {
-  if (handle_) SendMessageA(handle_, TBM_SETRANGEMIN, FALSE, min), SendMessageA(handle_, TBM_SETRANGEMAX, TRUE, max);
+  if (!handle_) return;
+  SendMessageA(handle_, TBM_SETRANGEMIN, FALSE, min);
+  SendMessageA(handle_, TBM_SETRANGEMAX, TRUE, max);
 }
 
 int TTrackBar::Position() const { return handle_ ? static_cast<int>(SendMessageA(handle_, TBM_GETPOS, 0, 0)) : 0; }

@@ -43,14 +43,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// A yes/no value as the project file reads it; `fallback` when absent or not one of its words.
-bool IsYes(const std::string& value, bool fallback) {
-  const std::string v = Lower(value);
-  if (v == "yes" || v == "true" || v == "on" || v == "1") return true;
-  if (v == "no" || v == "false" || v == "off" || v == "0") return false;
-  return fallback;
-}
-
 std::string Extension(const std::string& path) {
   const std::string name = FileName(path);
   const size_t dot = name.rfind('.');
@@ -61,6 +53,32 @@ std::string ProgramDir() {
   char path[MAX_PATH];
   const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
   return n > 0 && n < MAX_PATH ? Folder(std::string(path, n)) : "";
+}
+
+// The hourglass while the window works without taking messages; the previous cursor comes back.
+class HourGlass {
+ public:
+  HourGlass() : previous_(::SetCursor(forms::CursorHandle(forms::crHourGlass))) {}
+  ~HourGlass() { ::SetCursor(previous_); }
+  HourGlass(const HourGlass&) = delete;
+  HourGlass& operator=(const HourGlass&) = delete;
+
+ private:
+  HCURSOR previous_;  // a shared cursor: not ours to destroy
+};
+
+// A yes/no key as a choice of the window: 0 absent (the default applies), 1 yes, 2 no.
+int YesNoChoice(const std::string& value) {
+  const std::string v = Lower(value);
+  if (v == "yes" || v == "true" || v == "on" || v == "1") return 1;
+  if (v == "no" || v == "false" || v == "off" || v == "0") return 2;
+  return 0;
+}
+
+// A yes/no value as the project file reads it; `fallback` when absent or not one of its words.
+bool IsYes(const std::string& value, bool fallback) {
+  const int choice = YesNoChoice(value);
+  return choice == 0 ? fallback : choice == 1;
 }
 
 // Owns the drop handle of one WM_DROPFILES.
@@ -414,10 +432,7 @@ void TfrmAuthoring::ShowLabelFields() {
   const bool isButton = section == "button";
   for (const Binding& b : labelBindings_) b.edit->SetText(doc_.Get(section, b.key));
   for (auto [combo, key] : {std::pair{labelVisible_, "visible"}, std::pair{labelLink_, "link"}}) {
-    const std::string value = Lower(doc_.Get(section, key));
-    combo->SetItemIndex(value == "yes" || value == "true" || value == "on" || value == "1"    ? 1
-                        : value == "no" || value == "false" || value == "off" || value == "0" ? 2
-                                                                                               : 0);
+    combo->SetItemIndex(YesNoChoice(doc_.Get(section, key)));
     combo->SetEnabled(!isButton);  // the button is always shown and always a link
   }
   showing_ = false;
@@ -636,17 +651,11 @@ void TfrmAuthoring::BuildSetup() {
     UpdateWindow(status_->Handle());
   });
   try {
-    forms::TCursor old = Cursor();
-    SetCursor(forms::crHourGlass);
-    ::SetCursor(forms::CursorHandle(forms::crHourGlass));
     BuildResult result;
-    try {
+    {
+      const HourGlass busy;
       result = BuildSetupFile(project, request, steps.Stream());
-    } catch (...) {
-      SetCursor(old);
-      throw;
     }
-    SetCursor(old);
     progress_->SetVisible(false);
     MessageBoxA(Handle(),
                 ("The setup file is written:\n" + request.output + "\n(" + std::to_string(result.packageBytes) +

@@ -30,7 +30,9 @@ class TfrmAuthoring : public forms::TForm {
   // Children go before the pages and panels that hold them.
   ~TfrmAuthoring() override;
 
-  // What the menus do; each asks before unsaved changes are lost where it would lose them.
+  // What the menus do; each asks before unsaved changes are lost where it would lose them. Errors
+  // are shown in an error box with their text (the text `brvmake build` prints) and leave the project
+  // as it was; none escapes. The bool results: false when cancelled or failed.
   void NewProject();
   void OpenProject();
   bool OpenProjectFile(const std::string& path);
