@@ -1,6 +1,9 @@
 #include "InputChecks.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "forms/BmpDecode.h"
 
 namespace authoring {
 
@@ -99,6 +102,12 @@ std::string BmpProblem(const std::vector<uint8_t>& b) {
     if (row * rows > b.size() - pixelsAt)
       return "truncated BMP picture (" + std::to_string(b.size() - pixelsAt) + " bytes of pixels, " +
              std::to_string(row * rows) + " needed)";
+  }
+  // Last, the decoder the programs show pictures with: what it refuses, they would show empty.
+  try {
+    forms::bmp::Decode(b.data(), b.size());
+  } catch (const std::exception& e) {
+    return std::string("a BMP picture the programs cannot show (") + e.what() + ")";
   }
   return "";
 }

@@ -17,7 +17,8 @@ constexpr size_t kMaxSaverNameBytes = 244;
 std::string SaverNameProblem(const std::string& name);
 // A SWF movie: signature FWS, CWS or ZWS, a sane declared length, an uncompressed one not truncated.
 std::string SwfProblem(const std::vector<uint8_t>& bytes);
-// A Windows BMP file: "BM", a known info header, pixel data inside the file.
+// A Windows BMP file: "BM", a known info header, pixel data inside the file, and pixels the programs'
+// decoder can show.
 std::string BmpProblem(const std::vector<uint8_t>& bytes);
 
 }  // namespace authoring

@@ -233,6 +233,16 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
       }
       break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      // Sliders and scroll bar controls report their moves like notifications.
+      if (lParam) {
+        if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
+          child->Notify(LOWORD(wParam));
+          return 0;
+        }
+      }
+      break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:

@@ -203,8 +203,11 @@ TEST(InputChecks, Pictures) {
   core[20] = 1;
   core[22] = 1;
   core[24] = 1;
+  Bytes coreNoPalette = core;  // pixels but no colour table: the programs' decoder refuses it
+  coreNoPalette.resize(30, 0);
   Bytes coreWithPixels = core;
-  coreWithPixels.resize(30, 0);
+  coreWithPixels[10] = 32;  // two 3-byte palette entries, then one row of 4 bytes
+  coreWithPixels.resize(36, 0);
   Bytes bits3 = Bmp();
   bits3[28] = 3;
   Bytes topDown = Bmp(3, -2);
@@ -213,6 +216,7 @@ TEST(InputChecks, Pictures) {
     Bytes bytes;
     bool ok;
   } cases[] = {{"24bit", Bmp(), true},          {"top_down", topDown, true},   {"core_header", coreWithPixels, true},
+               {"core_no_palette", coreNoPalette, false},
                {"core_no_pixels", core, false}, {"empty", Bytes(), false},     {"gif", B("GIF89a......"), false},
                {"jpeg", B("\xFF\xD8\xFF\xE0"), false}, {"bits3", bits3, false}, {"short", B("BM1234"), false},
                {"short_pixels", Bmp(4, 4, 47), false}, {"zero_width", Bmp(0, 2), false}};

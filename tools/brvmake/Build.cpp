@@ -82,7 +82,10 @@ std::string DefaultStubsDir(const std::string& programDir) {
 
 BuildResult BuildSetupFile(const BuildRequest& request, std::ostream& progress) {
   progress << "reading the project " << request.project << "\n";
-  const authoring::Project project = LoadProject(request.project);
+  return BuildSetupFile(LoadProject(request.project), request, progress);
+}
+
+BuildResult BuildSetupFile(const authoring::Project& project, const BuildRequest& request, std::ostream& progress) {
   progress << "screensaver \"" << project.name << "\", movie of " << Size(project.movie.size()) << "\n";
 
   progress << "reading the stubs from " << request.stubsDir << "\n";
@@ -112,6 +115,12 @@ BuildResult BuildSetupFile(const BuildRequest& request, std::ostream& progress) 
   WriteFileWhole(request.output, package);
   progress << "wrote " << request.output << " (" << Size(package.size()) << ")\n";
   return result;
+}
+
+Bytes FilledScreensaver(const authoring::Project& project, const std::string& stubsDir,
+                        const std::string& movieBaseName) {
+  const std::string path = StubsIn(stubsDir).saver;
+  return AddManifest(authoring::FillSaver(project, ReadStub(path, stubsDir), movieBaseName), kSaverManifest, path);
 }
 
 }  // namespace brvmake

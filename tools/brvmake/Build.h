@@ -6,6 +6,11 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <vector>
+
+namespace authoring {
+struct Project;
+}
 
 namespace brvmake {
 
@@ -40,5 +45,16 @@ struct BuildResult {
 // (authoring::ProjectError, PackError) with a text that names the file at fault; request.output is then
 // neither created nor changed.
 BuildResult BuildSetupFile(const BuildRequest& request, std::ostream& progress);
+
+// The same from a project already read (request.project only names it in the first line). Prints
+// kBuildSteps lines to `progress`, the first before reading the stubs.
+BuildResult BuildSetupFile(const authoring::Project& project, const BuildRequest& request, std::ostream& progress);
+constexpr int kBuildSteps = 6;
+
+// The screensaver filled with the project and given its manifest, as a setup file would install it;
+// `movieBaseName` is the braced GUID it extracts its movie under (NewGuidText). Throws as
+// BuildSetupFile does for the screensaver stub of `stubsDir`.
+std::vector<unsigned char> FilledScreensaver(const authoring::Project& project, const std::string& stubsDir,
+                                             const std::string& movieBaseName);
 
 }  // namespace brvmake
