@@ -17,15 +17,14 @@ namespace {
 constexpr uint16_t kDefineSound = 14, kSoundStreamHead = 18, kSoundStreamHead2 = 45, kDefineVideoStream = 60,
                    kDoAbcDefine = 82;
 
-// Sound formats by their SWF code. The player plays none of them yet; `played` turns on per format as
-// sound output arrives.
+// Sound formats by their SWF code, and whether the player plays them.
 struct SoundFormat {
   int code;
   const char* name;
   bool played;
 };
 const SoundFormat kSoundFormats[] = {
-    {0, "uncompressed", false}, {1, "ADPCM", false},       {2, "MP3", false},        {3, "uncompressed", false},
+    {0, "uncompressed", true},  {1, "ADPCM", true},        {2, "MP3", true},         {3, "uncompressed", true},
     {4, "Nellymoser", false},   {5, "Nellymoser", false},  {6, "Nellymoser", false}, {11, "Speex", false}};
 
 const SoundFormat* FindSoundFormat(int code) {
@@ -129,10 +128,6 @@ std::string Number(double value) {
 
 MovieFacts DescribeMovie(const std::vector<uint8_t>& bytes) {
   MovieFacts facts;
-  if (bytes.size() >= 3 && bytes[0] == 'Z' && bytes[1] == 'W' && bytes[2] == 'S') {
-    facts.problem = "an LZMA-compressed movie, which our player does not open";
-    return facts;
-  }
   std::optional<swf::Container> container = swf::OpenContainer(bytes.data(), bytes.size());
   if (!container) {
     facts.problem = "not a SWF movie our player opens";
@@ -141,7 +136,7 @@ MovieFacts DescribeMovie(const std::vector<uint8_t>& bytes) {
   const swf::Header& h = container->header;
   facts.readable = true;
   facts.version = h.version;
-  facts.compressed = h.compressed;
+  facts.compressed = h.compression != swf::Compression::kNone;
   facts.width = (h.frameSize.xMax - h.frameSize.xMin) / 20.0;
   facts.height = (h.frameSize.yMax - h.frameSize.yMin) / 20.0;
   facts.frameRate = h.frameRate;

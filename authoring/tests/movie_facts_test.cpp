@@ -39,7 +39,8 @@ TEST(MovieFacts, NamesWhatThePlayerLeavesOut) {
       {"AS3 by DoABC", {{72, {0, 0, 0, 0}}}, {"ActionScript 3: its scripts do not run (the player runs ActionScript 1 and 2)"}},
       {"AS3 by FileAttributes", {{69, {0x08, 0, 0, 0}}}, {"ActionScript 3: its scripts do not run (the player runs ActionScript 1 and 2)"}},
       {"video", {{60, {1, 0, 10, 0, 32, 0, 32, 0, 0, 2}}}, {"video: 1 video stays empty"}},
-      {"sounds", {{14, {1, 0, 0x2F, 0, 0, 0, 0}}, {18, {0x0F, 0x1F, 0, 0}}}, {"sound (ADPCM and MP3): not played"}},
+      {"sounds played", {{14, {1, 0, 0x2F, 0, 0, 0, 0}}, {18, {0x0F, 0x1F, 0, 0}}}, {}},
+      {"sounds not played", {{14, {1, 0, 0x6F, 0, 0, 0, 0}}, {18, {0x0F, 0xBF, 0, 0}}}, {"sound (Nellymoser and Speex): not played"}},
       {"AS2 only", {{12, {0x07, 0}}}, {}},
   };
   for (const LeftOutCase& c : cases) {
@@ -64,8 +65,7 @@ TEST(MovieFacts, LooksIntoSprites) {
 
 TEST(MovieFacts, AnythingElseIsNotPlayableAndSaysWhy) {
   EXPECT_FALSE(DescribeMovie({}).readable);
-  EXPECT_EQ(DescribeMovie({'Z', 'W', 'S', 13, 0, 0, 0, 0}).problem,
-            "an LZMA-compressed movie, which our player does not open");
+  EXPECT_EQ(DescribeMovie({'Z', 'W', 'S', 13, 0, 0, 0, 0}).problem, "not a SWF movie our player opens");
   MovieFacts f = DescribeMovie({'G', 'I', 'F', '8'});
   EXPECT_FALSE(f.readable);
   EXPECT_EQ(DescribeMovieLines(f), std::vector<std::string>{"Not playable: not a SWF movie our player opens."});
