@@ -671,8 +671,8 @@ TEST(Script, ClipEventsRunOnLoadAndEveryTick) {
 }
 
 TEST(Script, TimelinesReadEachOthersVariables) {
-  // The sprite sets v = 4 in its first frame (run when placed); the root then reads spr.v and
-  // calls spr's function that sends the root to that frame.
+  // The sprite sets v = 4 in its first frame (queued after the root's frame 1 actions); in frame 2
+  // the root reads spr.v and calls spr's function that sends the root to that frame.
   Asm body;  // function go(f) { _root.gotoAndStop(f); }
   body.Get("f").Num(1).Get("_root").Str("gotoAndStop").Op(0x52).Op(0x17);
   Asm spriteCode;
@@ -685,9 +685,11 @@ TEST(Script, TimelinesReadEachOthersVariables) {
   TagStream t;
   t.Sprite(2, sprite);
   t.Place(1, 2, 0, 0, 0, "spr");
+  t.ShowFrame();
   t.Actions(rootCode.code);
-  for (int f = 1; f <= 6; ++f) t.ShowFrame();
+  for (int f = 2; f <= 6; ++f) t.ShowFrame();
   player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
+  p.Advance();
   EXPECT_EQ(p.CurrentFrame(), 4);
   EXPECT_FALSE(p.IsPlaying());
 }
