@@ -325,7 +325,13 @@ bool CallStringMethod(Machine& m, const std::string& s, const std::string& name,
     double from = std::isnan(a0) ? 0 : a0 < 0 ? std::max(0.0, double(s.size()) + a0) : a0;
     size_t i = index(from, 0);
     size_t n = std::isnan(a1) || args.size() < 2 ? s.size() : size_t(std::clamp(a1, 0.0, double(s.size())));
-    out = Value::String(s.substr(i, n));
+    if (args.size() >= 2 && a1 < 0) {
+      // A negative length counts back from the end; one that reaches the end gives nothing (as
+      // the original player did).
+      double back = double(s.size()) + std::trunc(a1);
+      n = back <= 0 || double(i) + back >= double(s.size()) ? 0 : size_t(back);
+    }
+    out = Value::String(i < s.size() ? s.substr(i, n) : "");
   } else if (name == "substring") {
     size_t i = index(a0, 0), j = index(args.size() < 2 ? double(s.size()) : a1, 0);
     if (i > j) std::swap(i, j);

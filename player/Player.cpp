@@ -293,6 +293,9 @@ Player::Player(std::shared_ptr<const Movie> movie, int actionsPerTick, TraceSink
   root_ = rootObject_->clip.get();
   root_->Start();
   RunActionQueue(*ctx_);
+  // The main timeline is loaded once its first frame ran.
+  CallHandler(*ctx_, *rootObject_, "onLoad");
+  RunActionQueue(*ctx_);
   EndTick();
 }
 

@@ -52,6 +52,21 @@ void RunActionQueue(Context& ctx) {
   }
 }
 
+void CallHandler(Context& ctx, DisplayObject& obj, const char* name) {
+  if (!obj.clip || obj.vars == nullptr || ctx.halted || ctx.actionBudget <= 0) return;
+  auto hold = obj.weak_from_this().lock();
+  try {
+    Machine m(ctx, *obj.clip);
+    Value self = Value::Display(hold);
+    Value handler = m.GetMember(self, name);
+    std::vector<Value> none;
+    if (handler.type == Value::Type::Object && handler.object->IsFunction()) m.Call(handler, self, none);
+  } catch (const ScriptThrow& t) {
+    ReportUncaught(ctx, t);
+  } catch (const std::exception&) {
+  }
+}
+
 void RunClipEvents(DisplayObject& obj, uint32_t events) {
   if (!obj.clip || !obj.clipEvents) return;
   auto handlers = obj.clipEvents;  // held: a handler may replace the object's

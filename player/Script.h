@@ -29,6 +29,8 @@ void RunBlock(Clip& clip, const ActionBlock& block);
 // Runs the queued frame actions, first in first out, including those they queue; past the
 // tick's allowance the rest are dropped.
 void RunActionQueue(Context& ctx);
+// Calls obj.name() when a script gave the clip such a function (onLoad and the like).
+void CallHandler(Context& ctx, DisplayObject& obj, const char* name);
 // Runs the onClipEvent handlers of `obj` for any of `events`, on its own timeline.
 void RunClipEvents(DisplayObject& obj, uint32_t events);
 // Calls onEnterFrame (and onClipEvent(enterFrame)) on every clip that has one, in the order they
