@@ -64,9 +64,10 @@ Value ObjectValueOf(Machine&, const Value& self, Args&) {
   return self;
 }
 
+// The object holding self's own members: a clip's variables are made on first use.
 Object* OwnObject(const Value& self) {
   if (self.type == Value::Type::Object) return self.object;
-  if (auto d = self.Target()) return d->vars;
+  if (auto d = self.Target()) return d->Vars();
   return nullptr;
 }
 
