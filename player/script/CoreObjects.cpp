@@ -165,6 +165,17 @@ Value AsSetPropFlags(Machine& m, const Value&, Args& a) {
   return Value();
 }
 
+// --- Error: new Error(message); its name and message default to "Error" from the prototype.
+
+Value ErrorCtor(Machine& m, const Value& self, Args& a) {
+  if (!a.empty() && !a[0].IsUndefined()) m.SetMember(self, "message", a[0]);
+  return Value();
+}
+
+Value ErrorToString(Machine& m, const Value& self, Args&) {
+  return Value::String(m.Str(m.GetMember(self, "message")));
+}
+
 // --- Function
 
 Value FunctionCall(Machine& m, const Value& self, Args& a) {
@@ -631,6 +642,14 @@ void InitCoreObjects(Context& ctx, Object& global) {
   if (klass("Boolean", BooleanCtor, ctx.booleanProto)) {
     method(*ctx.booleanProto, "toString", BooleanToString);
     method(*ctx.booleanProto, "valueOf", BooleanValueOf);
+  }
+
+  Object* errorProto = proto();
+  if (klass("Error", ErrorCtor, errorProto)) {
+    // Plain (enumerable) members, as the original's were.
+    errorProto->props[key("name")] = Value::String("Error");
+    errorProto->props[key("message")] = Value::String("Error");
+    method(*errorProto, "toString", ErrorToString);
   }
 
   method(global, "ASSetPropFlags", AsSetPropFlags);

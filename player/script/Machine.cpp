@@ -245,7 +245,9 @@ Object* Machine::PrototypeOf(const Value& v) const {
     case Value::Type::Object: return v.object->proto;
     case Value::Type::Display: {
       auto d = v.Target();
-      return d && d->vars != nullptr ? d->vars->proto : nullptr;
+      if (!d) return nullptr;
+      if (d->vars != nullptr) return d->vars->proto;
+      return d->clip ? ctx.movieClipProto : ctx.textFieldProto;
     }
     default: return nullptr;
   }
