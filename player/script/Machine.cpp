@@ -64,7 +64,8 @@ std::string Machine::Join(const Object& array, const std::string& separator) {
   if (joinDepth_ >= 4) return s;
   ++joinDepth_;
   try {
-    for (size_t i = 0; i < array.elements.size() && s.size() < kMaxStringLength; ++i) {
+    // Arrays that hold themselves many times multiply the work: it stops with the tick's budget.
+    for (size_t i = 0; i < array.elements.size() && s.size() < kMaxStringLength && ctx.actionBudget > 0; ++i) {
       if (i > 0) s += separator;
       const Value& e = array.elements[i];
       if (e.type == Value::Type::Undefined && version >= 7) {

@@ -901,3 +901,20 @@ TEST(Script, AParentsFrameActionsRunBeforeThoseOfTheChildrenItPlaces) {
                    [&lines](const std::string& line) { lines.push_back(line); });
   EXPECT_EQ(lines, (std::vector<std::string>{"root", "child"}));
 }
+
+TEST(Script, AnArrayThatHoldsItselfJoinsWithinTheTicksBudget) {
+  // a = []; i = 0; while (i < 2000) { a.push(a); i++; } trace(String(a).length > 0);
+  Asm a;
+  a.Str("a").Num(0).Op(0x42).Op(0x1D).Let("i", 0);
+  size_t top = a.code.size();
+  a.Get("i").Num(2000).Op(0x48).Op(0x12);
+  size_t exit = a.Forward(0x9D);
+  a.Get("a").Get("a").Method("push", 1).Op(0x17);
+  a.Str("i").Get("i").Op(0x50).Op(0x1D);
+  a.Back(0x99, top);
+  a.Land(exit);
+  a.Get("a").Num(1).Str("String").Op(0x3D).Str("length").Op(0x4E).Num(0).Op(0x67).Op(0x26);
+  // Without a bound this would be 2000^4 element visits; the join spends the tick's budget and
+  // the player goes on (the rest of that tick's script does not run).
+  EXPECT_TRUE(TraceOf(a).empty());
+}
