@@ -175,15 +175,6 @@ void Clip::Place(const swf::PlaceObject& p, const std::shared_ptr<const std::vec
       if (c != nullptr && (c->kind == Character::Kind::Sprite || c->kind == Character::Kind::EditText))
         obj->name = "instance" + std::to_string(++ctx.instanceCount);
     }
-    // Scripts that run while a frame is being placed (constructors, clip events) move other
-    // timelines only at the end of the tick: this list is being changed.
-    bool wasRunningQueue = ctx.runningQueue;
-    ctx.runningQueue = false;
-    struct Restore {
-      Context& ctx;
-      bool value;
-      ~Restore() { ctx.runningQueue = value; }
-    } restore{ctx, wasRunningQueue};
     SetCharacter(*obj, p.characterId);
     if (obj->clip && obj->clipEvents) {
       if (!obj->enterFrameListed) {

@@ -98,7 +98,6 @@ struct Context {
   std::deque<QueuedAction> targeted;
   // Frame actions in the order they run: a frame's own before those of the children it placed.
   std::deque<QueuedBlock> actionQueue;
-  bool runningQueue = false;  // RunActionQueue is running the queue
   Heap heap;
   Object* globals = nullptr;
   // The built-in prototypes: what plain objects, functions, arrays and wrapped primitives inherit.

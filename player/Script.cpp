@@ -38,12 +38,6 @@ void RunBlock(Clip& clip, const ActionBlock& block) {
 }
 
 void RunActionQueue(Context& ctx) {
-  if (ctx.runningQueue) return;  // the outer run goes on with what was added
-  struct Running {
-    Context& ctx;
-    explicit Running(Context& c) : ctx(c) { ctx.runningQueue = true; }
-    ~Running() { ctx.runningQueue = false; }
-  } running(ctx);
   while (!ctx.actionQueue.empty()) {
     if (ctx.actionBudget <= 0 || ctx.halted) {
       ctx.actionQueue.clear();

@@ -426,9 +426,7 @@ Value Machine::CallMethod(const Value& object, const std::string& name, std::vec
 
 void Machine::Navigate(DisplayObject& target, const TimelineAction& action) {
   if (!target.clip) return;
-  // Moves happen at once on the running timeline, and on any timeline while queued actions run
-  // (no display list is being walked then); otherwise at the end of the tick.
-  if (&target == origin || ctx.runningQueue) {
+  if (&target == origin) {
     // Held: the move may rebuild lists that hold this timeline's parents' children.
     auto hold = Hold(&target);
     target.clip->Apply(action);
