@@ -296,6 +296,10 @@ Player::Player(std::shared_ptr<const Movie> movie, int actionsPerTick, TraceSink
   rootObject_->clip = std::make_unique<Clip>(*ctx_, movie_->main, nullptr, rootObject_.get());
   root_ = rootObject_->clip.get();
   root_->Start();
+  RunActionQueue(*ctx_);
+  // The main timeline is loaded once its first frame ran.
+  CallHandler(*ctx_, *rootObject_, "onLoad");
+  RunActionQueue(*ctx_);
   EndTick();
 }
 
@@ -343,6 +347,7 @@ void Player::EndTick() {
 void Player::GotoFrame(int frame) {
   BeginTick();
   root_->Goto(frame - 1);
+  RunActionQueue(*ctx_);
   EndTick();
 }
 
@@ -356,10 +361,14 @@ bool Player::DisplayChanged() const { return ctx_->changed; }
 
 void Player::Advance() {
   BeginTick();
+  // enterFrame handlers first, then the timelines step and the frame actions they queued run.
+  RunEnterFrame(*ctx_);
+  RunActionQueue(*ctx_);
   root_->Step(loop_);
   root_->StepChildren();
-  RunEnterFrame(*ctx_);
+  RunActionQueue(*ctx_);
   RunIntervals(*ctx_, *root_);
+  RunActionQueue(*ctx_);
   EndSoundTick(*ctx_, *root_);
   EndTick();
 }

@@ -38,6 +38,36 @@ void RunBlock(Clip& clip, const ActionBlock& block) {
   }
 }
 
+void RunActionQueue(Context& ctx) {
+  while (!ctx.actionQueue.empty()) {
+    if (ctx.actionBudget <= 0 || ctx.halted) {
+      ctx.actionQueue.clear();
+      return;
+    }
+    QueuedBlock next = std::move(ctx.actionQueue.front());
+    ctx.actionQueue.pop_front();
+    auto d = next.target.lock();
+    // A clip removed since its actions were queued runs none of them.
+    if (!d || !d->clip || (d->parent == nullptr && d->clip->parent != nullptr)) continue;
+    RunBlock(*d->clip, next.block);
+  }
+}
+
+void CallHandler(Context& ctx, DisplayObject& obj, const char* name) {
+  if (!obj.clip || obj.vars == nullptr || ctx.halted || ctx.actionBudget <= 0) return;
+  auto hold = obj.weak_from_this().lock();
+  try {
+    Machine m(ctx, *obj.clip);
+    Value self = Value::Display(hold);
+    Value handler = m.GetMember(self, name);
+    std::vector<Value> none;
+    if (handler.type == Value::Type::Object && handler.object->IsFunction()) m.Call(handler, self, none);
+  } catch (const ScriptThrow& t) {
+    ReportUncaught(ctx, t);
+  } catch (const std::exception&) {
+  }
+}
+
 void RunClipEvents(DisplayObject& obj, uint32_t events) {
   if (!obj.clip || !obj.clipEvents) return;
   auto handlers = obj.clipEvents;  // held: a handler may replace the object's
@@ -193,6 +223,10 @@ void ConstructClip(Context& ctx, DisplayObject& obj) {
 void CollectGarbage(Context& ctx) {
   if (ctx.heap.Size() < 2 * ctx.heapAtCollection + 256 && ctx.stringBudget > kStringBudget / 2) return;
   Heap::Mark(ctx.globals);
+  // The built-in prototypes stay, whatever scripts did to the names that lead to them.
+  for (Object* proto : {ctx.objectProto, ctx.functionProto, ctx.arrayProto, ctx.stringProto, ctx.numberProto,
+                        ctx.booleanProto, ctx.movieClipProto, ctx.textFieldProto})
+    Heap::Mark(proto);
   for (const auto& entry : ctx.classes) Heap::Mark(entry.second);
   for (const auto& i : ctx.intervals) {
     Heap::Mark(i.function);

@@ -64,9 +64,10 @@ Value ObjectValueOf(Machine&, const Value& self, Args&) {
   return self;
 }
 
+// The object holding self's own members: a clip's variables are made on first use.
 Object* OwnObject(const Value& self) {
   if (self.type == Value::Type::Object) return self.object;
-  if (auto d = self.Target()) return d->vars;
+  if (auto d = self.Target()) return d->Vars();
   return nullptr;
 }
 
@@ -162,6 +163,17 @@ Value AsSetPropFlags(Machine& m, const Value&, Args& a) {
     }
   }
   return Value();
+}
+
+// --- Error: new Error(message); its name and message default to "Error" from the prototype.
+
+Value ErrorCtor(Machine& m, const Value& self, Args& a) {
+  if (!a.empty() && !a[0].IsUndefined()) m.SetMember(self, "message", a[0]);
+  return Value();
+}
+
+Value ErrorToString(Machine& m, const Value& self, Args&) {
+  return Value::String(m.Str(m.GetMember(self, "message")));
 }
 
 // --- Function
@@ -630,6 +642,14 @@ void InitCoreObjects(Context& ctx, Object& global) {
   if (klass("Boolean", BooleanCtor, ctx.booleanProto)) {
     method(*ctx.booleanProto, "toString", BooleanToString);
     method(*ctx.booleanProto, "valueOf", BooleanValueOf);
+  }
+
+  Object* errorProto = proto();
+  if (klass("Error", ErrorCtor, errorProto)) {
+    // Plain (enumerable) members, as the original's were.
+    errorProto->props[key("name")] = Value::String("Error");
+    errorProto->props[key("message")] = Value::String("Error");
+    method(*errorProto, "toString", ErrorToString);
   }
 
   method(global, "ASSetPropFlags", AsSetPropFlags);

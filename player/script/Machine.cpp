@@ -64,7 +64,8 @@ std::string Machine::Join(const Object& array, const std::string& separator) {
   if (joinDepth_ >= 4) return s;
   ++joinDepth_;
   try {
-    for (size_t i = 0; i < array.elements.size() && s.size() < kMaxStringLength; ++i) {
+    // Arrays that hold themselves many times multiply the work: it stops with the tick's budget.
+    for (size_t i = 0; i < array.elements.size() && s.size() < kMaxStringLength && ctx.actionBudget > 0; ++i) {
       if (i > 0) s += separator;
       const Value& e = array.elements[i];
       if (e.type == Value::Type::Undefined && version >= 7) {
@@ -143,7 +144,17 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
   if (f->native != nullptr) {
     if (ctx.depth >= kMaxCallDepth) return Value();
     ++ctx.depth;
-    Value r = f->native(*this, self, args);
+    const Object* outer = calling;
+    calling = f;
+    Value r;
+    try {
+      r = f->native(*this, self, args);
+    } catch (...) {
+      calling = outer;
+      --ctx.depth;
+      throw;
+    }
+    calling = outer;
     --ctx.depth;
     return r;
   }
@@ -235,7 +246,9 @@ Object* Machine::PrototypeOf(const Value& v) const {
     case Value::Type::Object: return v.object->proto;
     case Value::Type::Display: {
       auto d = v.Target();
-      return d && d->vars != nullptr ? d->vars->proto : nullptr;
+      if (!d) return nullptr;
+      if (d->vars != nullptr) return d->vars->proto;
+      return d->clip ? ctx.movieClipProto : ctx.textFieldProto;
     }
     default: return nullptr;
   }
@@ -249,7 +262,8 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
       if (!d) return Value();
       if (GetDisplayProperty(*this, *d, name, out)) return out;
       std::string key = Key(name);
-      if (d->vars != nullptr && FindMember(d->vars, key, object, out)) return out;
+      Object* start = d->vars != nullptr ? d->vars : d->clip ? ctx.movieClipProto : ctx.textFieldProto;
+      if (FindMember(start, key, object, out)) return out;
       if (d->clip) {
         if (DisplayObject* child = d->clip->ChildNamed(name, version >= 7)) return Value::Display(Hold(child));
       }

@@ -91,8 +91,12 @@ Value Executor::GetPlain(const std::string& name) {
   }
   if (t != nullptr) {
     if (t->vars != nullptr) {
+      // The timeline's own variables, getters included.
       auto it = t->vars->props.find(key);
       if (it != t->vars->props.end()) return it->second;
+      Value found;
+      if (t->vars->accessors.count(key) != 0 && m_.FindMember(t->vars, key, Value::Display(Hold(t)), found))
+        return found;
     }
     if (t->clip) {
       if (DisplayObject* child = t->clip->ChildNamed(name, m_.version >= 7)) return Value::Display(Hold(child));
