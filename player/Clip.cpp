@@ -165,6 +165,12 @@ void Clip::Place(const swf::PlaceObject& p, const std::shared_ptr<const std::vec
   if (p.hasFilters) obj->filters = p.filters;
   if (newCharacter) {
     obj->clipEvents = clipEvents;
+    if (!p.hasName && obj->name.empty()) {
+      // Unnamed sprites and text fields get the names the original player gave them.
+      const Character* c = ctx.movie->Find(p.characterId);
+      if (c != nullptr && (c->kind == Character::Kind::Sprite || c->kind == Character::Kind::EditText))
+        obj->name = "instance" + std::to_string(++ctx.instanceCount);
+    }
     SetCharacter(*obj, p.characterId);
     if (obj->clip && obj->clipEvents) {
       if (!obj->enterFrameListed) {

@@ -91,6 +91,13 @@ struct Context {
   std::deque<QueuedAction> targeted;
   Heap heap;
   Object* globals = nullptr;
+  // The built-in prototypes: what plain objects, functions, arrays and wrapped primitives inherit.
+  Object* objectProto = nullptr;
+  Object* functionProto = nullptr;
+  Object* arrayProto = nullptr;
+  Object* stringProto = nullptr;
+  Object* numberProto = nullptr;
+  Object* booleanProto = nullptr;
   // Display objects with script members, for the collector: those members are alive.
   std::unordered_set<DisplayObject*> withVars;
   std::vector<std::weak_ptr<DisplayObject>> withEnterFrame;  // clips that were given onEnterFrame
@@ -98,6 +105,7 @@ struct Context {
   std::map<uint16_t, Object*> classes;  // Object.registerClass: sprite -> constructor
   std::vector<Interval> intervals;
   int nextIntervalId = 1;
+  int instanceCount = 0;  // unnamed objects placed so far: they are named "instance1" ...
   std::function<void(const std::string&)> trace;  // where trace() output goes; empty: dropped
 
   // Work that is not one action (long lists walked, text laid out) counts against the budget.

@@ -11,6 +11,13 @@
 // To stay finite on hostile movies a tick runs at most 200,000 actions, calls nest at most 64
 // deep, strings grow to 1 MB at most and scripts create a bounded number of objects and clips;
 // sprites nest at most 32 deep. getTimer and random repeat: time counts ticks, random is seeded.
+//
+// Failures: a script's own errors, an uncaught `throw` and the limits above end that script only;
+// nothing of them leaves the player. The calls below throw nothing but std::bad_alloc when the
+// machine's memory runs out (the constructor, Advance, GotoFrame and Render allocate). After such
+// a throw from Advance or GotoFrame the player stays usable: every display object and script
+// object is valid, the frame may be partly applied (some placements or actions of that tick not
+// done), and it may be advanced, drawn or destroyed. A constructor that throws leaves nothing.
 #pragma once
 
 #include <cstddef>

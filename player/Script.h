@@ -1,16 +1,28 @@
 // The action interpreter (ActionScript 1 and 2 as SWF 4 to 8 encode it): a stack machine over
 // one action block at a time, bounded in actions per tick, call depth, stack size, string length
-// and objects created. It never throws and never reads past its block; a jump out of the block,
-// an unknown or damaged action record ends the block (unknown actions are stepped over).
-// Internal to the player.
+// and objects created. It never reads past its block; a jump out of the block, an unknown or
+// damaged action record ends the block (unknown actions are stepped over). Machine::Run, Call
+// and CallMethod throw ScriptThrow for a script's `throw` that no try in them caught, and
+// std::bad_alloc when memory runs out; the entry points below (RunBlock, RunClipEvents ...)
+// throw nothing: an uncaught throw ends that script and the movie goes on.
+// Internal to the player. The action handlers are in player/script/.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "player/Clip.h"
 
 namespace player {
+
+// A script's `throw`: the value thrown, on its way to the nearest enclosing catch.
+struct ScriptThrow : std::exception {
+  Value value;
+  ScriptThrow() = default;
+  explicit ScriptThrow(Value v) : value(std::move(v)) {}
+  const char* what() const noexcept override { return "uncaught script exception"; }
+};
 
 // Runs an action block with `clip` as its timeline.
 void RunBlock(Clip& clip, const ActionBlock& block);
@@ -43,6 +55,8 @@ struct Activation {
   std::vector<Object*> chain;           // scopes the function was defined in, outermost first
   std::vector<Value> registers;
   std::vector<std::string> constants;
+  Value callee;               // the function running (arguments.callee); undefined for frame code
+  Object* superBase = nullptr;  // the prototype whose __constructor__ and __proto__ `super` means
 };
 
 class Machine {
@@ -60,6 +74,17 @@ class Machine {
   // A member of an object, clip, text field or string; undefined when it has none.
   Value GetMember(const Value& object, const std::string& name);
   void SetMember(const Value& object, const std::string& name, const Value& value);
+  // The member `key` along the prototype chain from `o` (getters called with `self`); false when
+  // no object of the chain has it.
+  bool FindMember(Object* o, const std::string& key, const Value& self, Value& out);
+  // What a value inherits from: an object's __proto__, the built-in prototype of a primitive.
+  Object* PrototypeOf(const Value& v) const;
+  // Sets o's own member `key`: watchers, setters along the chain and read-only flags apply.
+  void SetOwn(Object* o, const std::string& key, const Value& self, Value value);
+  bool SetThroughAccessor(Object* o, const std::string& key, const Value& self, const Value& value);
+  // `super` in the running function: an object whose members come from the superclass's
+  // prototype and whose methods run on `this`; calling it calls the superclass's constructor.
+  Value SuperObject(const Activation& act);
   // Calls object.name(args): script methods first, then the built-in ones.
   Value CallMethod(const Value& object, const std::string& name, std::vector<Value>& args);
   // A new object, or null past the limits.
@@ -72,13 +97,24 @@ class Machine {
   std::string Join(const Object& array, const std::string& separator);
   // Work that is not one action (long lists walked, text laid out) counts against the budget.
   void Charge(size_t units) { ctx.Charge(units); }
-  double Num(const Value& v) const { return ToNumber(v, version); }
+  // ToNumber and ToPrimitive as the player does them: objects give their valueOf() (or their
+  // toString() when valueOf gives an object back).
+  double Num(const Value& v);
+  Value ToPrimitive(const Value& v);
+  // A new plain object (inherits Object.prototype), or null past the limits.
+  Object* NewPlain();
+  // instanceof: whether ctor.prototype is on v's prototype chain.
+  bool InstanceOf(const Value& v, const Value& ctor);
   // Keys of script members: SWF 7 and later match names case-sensitively.
   std::string Key(const std::string& name) const { return version >= 7 ? name : Lower(name); }
   // Pseudo-random in [0, 1), from the player's own seeded sequence.
   double Random();
 
   Activation* current = nullptr;  // the innermost running code
+
+ private:
+  int joinDepth_ = 0;  // arrays being joined inside one another
+  Object* pendingSuperBase_ = nullptr;  // set by a call through `super` for the function it calls
 };
 
 // Built-in members of clips and text fields (Builtins.cpp). GetDisplayProperty gives false when

@@ -38,6 +38,17 @@ void Heap::Mark(Object* start) {
     };
     for (const auto& p : o->props) add(p.second);
     for (const auto& e : o->elements) add(e);
+    add(o->boxed);
+    add(o->superThis);
+    if (o->superBase != nullptr) work.push_back(o->superBase);
+    for (const auto& a : o->accessors) {
+      add(a.second.get);
+      add(a.second.set);
+    }
+    for (const auto& w : o->watches) {
+      add(w.second.callback);
+      add(w.second.data);
+    }
     if (o->proto != nullptr) work.push_back(o->proto);
     for (Object* s : o->scope) work.push_back(s);
   }
@@ -53,18 +64,43 @@ void Object::CompactOrder() {
   std::set<std::string> seen;
   std::vector<std::string> kept;
   for (auto& name : order) {
-    if (props.count(name) != 0 && seen.insert(name).second) kept.push_back(std::move(name));
+    if ((props.count(name) != 0 || accessors.count(name) != 0) && seen.insert(name).second)
+      kept.push_back(std::move(name));
   }
   order = std::move(kept);
 }
 
+// Fifteen significant digits, as the original player prints numbers: positional between 1e-5
+// and 1e15, else "d.ddde+N" / "d.ddde-N" without padding the exponent.
 std::string NumberToString(double n) {
   if (std::isnan(n)) return "NaN";
   if (std::isinf(n)) return n > 0 ? "Infinity" : "-Infinity";
   if (n == 0) return "0";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", n);
-  return buf;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", n);
+  // buf: [-]d.dddddddddddddde[+-]XX
+  std::string text = buf;
+  size_t e = text.find('e');
+  int exponent = std::atoi(text.c_str() + e + 1);
+  bool negative = text[0] == '-';
+  std::string digits;
+  for (size_t i = negative ? 1 : 0; i < e; ++i)
+    if (text[i] != '.') digits += text[i];
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out = negative ? "-" : "";
+  if (exponent >= 15 || exponent < -5) {
+    out += digits[0];
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    out += exponent < 0 ? "e-" : "e+";
+    out += std::to_string(std::abs(exponent));
+  } else if (exponent < 0) {
+    out += "0." + std::string(size_t(-exponent - 1), '0') + digits;
+  } else if (size_t(exponent) + 1 >= digits.size()) {
+    out += digits + std::string(size_t(exponent) + 1 - digits.size(), '0');
+  } else {
+    out += digits.substr(0, size_t(exponent) + 1) + "." + digits.substr(size_t(exponent) + 1);
+  }
+  return out;
 }
 
 int32_t ToInt32(double n) {
@@ -86,9 +122,13 @@ double StringToNumber(const std::string& s, int version) {
   const char* p = t.c_str();
   char* end = nullptr;
   double v;
+  bool octal = t.size() > 1 && t[0] == '0' && t.find_first_not_of("01234567") == std::string::npos;
   if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
     long long h = std::strtoll(p + 2, &end, 16);
     v = double(h);
+  } else if (octal) {
+    // A leading zero before octal digits reads them in base 8, as the original player did.
+    v = double(std::strtoull(p, &end, 8));
   } else {
     // Only plain decimal forms: strtod would also take "inf", "nan" and hexadecimal floats.
     for (char c : t) {
@@ -160,6 +200,18 @@ bool ToBoolean(const Value& v, int version) {
     case Value::Type::Display: return !v.display.expired();
   }
   return false;
+}
+
+bool ArrayIndex(const std::string& name, size_t& index) {
+  if (name.empty() || name.size() > 10 || (name[0] == '0' && name.size() > 1)) return false;
+  uint64_t n = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + uint64_t(c - '0');
+  }
+  if (n >= 4294967295u) return false;
+  index = size_t(n);
+  return true;
 }
 
 std::string TypeOf(const Value& v) {

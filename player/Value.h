@@ -76,9 +76,33 @@ struct Object {
   std::weak_ptr<DisplayObject> home;      // the timeline it was defined on
   NativeFunction native = nullptr;
   std::weak_ptr<DisplayObject> transformOf;  // clip.transform: its matrix is the clip's
+  // `super` objects: the `this` their methods run on and the prototype they stand for.
+  Value superThis;
+  Object* superBase = nullptr;
+  Value boxed;  // new String(...), new Number(...), new Boolean(...): the value wrapped
+  // ASSetPropFlags: per member, any of kDontEnum, kDontDelete, kReadOnly.
+  std::map<std::string, uint8_t> flags;
+  // addProperty: members read and written through functions.
+  struct Accessor {
+    Value get, set;
+  };
+  std::map<std::string, Accessor> accessors;
+  // watch: a function called with (name, old value, new value, data) before a member is set; what
+  // it returns is set instead.
+  struct Watch {
+    Value callback, data;
+  };
+  std::map<std::string, Watch> watches;
   bool marked = false;
 
-  bool IsFunction() const { return code != nullptr || native != nullptr; }
+  static constexpr uint8_t kDontEnum = 1, kDontDelete = 2, kReadOnly = 4;
+  uint8_t Flags(const std::string& key) const {
+    if (flags.empty()) return 0;
+    auto it = flags.find(key);
+    return it == flags.end() ? 0 : it->second;
+  }
+
+  bool IsFunction() const { return code != nullptr || native != nullptr || superBase != nullptr; }
   // Sets a member, noting a new name's place in the order.
   void Set(const std::string& key, Value v) {
     auto it = props.find(key);
@@ -123,6 +147,9 @@ bool ToBoolean(const Value& v, int version);
 std::string NumberToString(double n);
 // Integer conversion for bit operations: modulo 2^32, NaN and infinities to 0.
 int32_t ToInt32(double n);
+// Whether a member name is an array index: canonical decimal digits only ("0", "12"; not "-1",
+// "+1", " 1", "01" or "1.5"), below 2^32 - 1. Other names are plain members, never elements.
+bool ArrayIndex(const std::string& name, size_t& index);
 // typeof
 std::string TypeOf(const Value& v);
 // == (ActionEquals2) and === (ActionStrictEquals).

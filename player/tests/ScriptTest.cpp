@@ -750,3 +750,39 @@ TEST(Script, TraceRunsFrameOnesActionsAndEachFrameAfter) {
   EXPECT_EQ(Traced(Asm().Str("x"), 8, 1).size(), 1u);
   EXPECT_EQ(Traced(Asm().Str("x"), 8, 3).size(), 2u);
 }
+
+TEST(Script, MemberNamesThatAreNotIndicesLeaveArrayElementsAlone) {
+  // a = [1, 2, 3]; a[key] = 9; trace(a.length); trace(a[key]); trace(a)
+  struct Case {
+    const char* name;
+    Asm key;
+    const char* length;
+    const char* joined;
+  } cases[] = {
+      {"-1 as a number", Asm().Num(-1), "3", "1,2,3"},
+      {"-1 as a string", Asm().Str("-1"), "3", "1,2,3"},
+      {"a huge negative number", Asm().Num(-4294967296.0), "3", "1,2,3"},
+      {"+1", Asm().Str("+1"), "3", "1,2,3"},
+      {"a space before 1", Asm().Str(" 1"), "3", "1,2,3"},
+      {"1.5", Asm().Num(1.5), "3", "1,2,3"},
+      {"an index in range", Asm().Num(1), "3", "1,9,3"},
+      {"the next index", Asm().Str("3"), "4", "1,2,3,9"},
+  };
+  for (const Case& c : cases) {
+    Asm a;
+    a.Str("a").Num(3).Num(2).Num(1).Num(3).Op(0x42).Op(0x1D);
+    a.Get("a");
+    a.code.insert(a.code.end(), c.key.code.begin(), c.key.code.end());
+    a.Num(9).Op(0x4F);
+    a.Get("a").Str("length").Op(0x4E).Op(0x26);
+    a.Get("a");
+    a.code.insert(a.code.end(), c.key.code.begin(), c.key.code.end());
+    a.Op(0x4E).Op(0x26);
+    a.Get("a");  // traced by Traced
+    std::vector<std::string> lines = Traced(a, 8);
+    ASSERT_EQ(lines.size(), 3u) << c.name;
+    EXPECT_EQ(lines[0], c.length) << c.name;
+    EXPECT_EQ(lines[1], "9") << c.name;
+    EXPECT_EQ(lines[2], c.joined) << c.name;
+  }
+}

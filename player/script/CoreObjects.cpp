@@ -1,0 +1,640 @@
+// The core built-in objects: Object, Function, Array, String, Number and Boolean, their
+// prototypes and methods, and ASSetPropFlags. Methods are native functions on the prototypes, so
+// scripts may replace or extend them as they could in the original player.
+#include "player/script/CoreObjects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "player/script/Executor.h"
+#include "player/script/Support.h"
+
+namespace player {
+namespace {
+
+using Args = std::vector<Value>;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+Object* ArrayOf(const Value& self) {
+  return self.type == Value::Type::Object && self.object->isArray ? self.object : nullptr;
+}
+
+// Array work is charged to the tick and bounded in size.
+bool Grow(Machine& m, Object& a, size_t more) {
+  if (a.elements.size() + more > kMaxElements || more > size_t(std::max(0, m.ctx.objectBudget))) return false;
+  m.ctx.objectBudget -= int(more);
+  return true;
+}
+
+// A relative index of slice and splice: negative counts from the end; clamped to [0, size].
+size_t Relative(Machine& m, Args& args, size_t i, size_t size, size_t fallback) {
+  if (i >= args.size() || args[i].IsUndefined()) return fallback;
+  double v = m.Num(args[i]);
+  if (std::isnan(v)) return 0;
+  v = std::trunc(v);
+  if (v < 0) v = std::max(0.0, double(size) + v);
+  return size_t(std::min(v, double(size)));
+}
+
+// --- Object
+
+Value ObjectCtor(Machine& m, const Value& self, Args& a) {
+  if (!a.empty() && (a[0].type == Value::Type::Object || a[0].type == Value::Type::Display)) return a[0];
+  if (!a.empty() && (a[0].type == Value::Type::String || a[0].type == Value::Type::Number ||
+                     a[0].type == Value::Type::Boolean)) {
+    Object* o = m.NewObject();
+    if (o == nullptr) return Value();
+    o->proto = m.PrototypeOf(a[0]);
+    o->boxed = a[0];
+    return Value::Obj(o);
+  }
+  if (self.type == Value::Type::Object) return self;
+  return Value::Obj(m.NewPlain());
+}
+
+Value ObjectToString(Machine&, const Value& self, Args&) {
+  if (self.type == Value::Type::Object && self.object->IsFunction()) return Value::String("[type Function]");
+  if (self.type == Value::Type::Display) return Value::String(ToString(self, 8));
+  return Value::String("[object Object]");
+}
+
+Value ObjectValueOf(Machine&, const Value& self, Args&) {
+  if (self.type == Value::Type::Object && !self.object->boxed.IsUndefined()) return self.object->boxed;
+  return self;
+}
+
+Object* OwnObject(const Value& self) {
+  if (self.type == Value::Type::Object) return self.object;
+  if (auto d = self.Target()) return d->vars;
+  return nullptr;
+}
+
+Value HasOwnProperty(Machine& m, const Value& self, Args& a) {
+  Object* o = OwnObject(self);
+  if (o == nullptr || a.empty()) return Value::Bool(false);
+  std::string name = m.Str(a[0]);
+  if (o->isArray) {
+    size_t i = 0;
+    if (ArrayIndex(name, i)) return Value::Bool(i < o->elements.size());
+  }
+  std::string key = m.Key(name);
+  return Value::Bool(o->props.count(key) != 0 || o->accessors.count(key) != 0);
+}
+
+Value IsPropertyEnumerable(Machine& m, const Value& self, Args& a) {
+  Object* o = OwnObject(self);
+  if (o == nullptr || a.empty()) return Value::Bool(false);
+  std::string key = m.Key(m.Str(a[0]));
+  bool has = o->props.count(key) != 0 || o->accessors.count(key) != 0;
+  return Value::Bool(has && !(o->Flags(key) & Object::kDontEnum));
+}
+
+Value IsPrototypeOf(Machine& m, const Value& self, Args& a) {
+  if (self.type != Value::Type::Object || a.empty()) return Value::Bool(false);
+  Object* o = m.PrototypeOf(a[0]);
+  for (int i = 0; o != nullptr && i < kMaxProtoChain; ++i, o = o->proto)
+    if (o == self.object) return Value::Bool(true);
+  return Value::Bool(false);
+}
+
+bool IsFunction(const Value& v) { return v.type == Value::Type::Object && v.object->IsFunction(); }
+
+// addProperty(name, getter, setter): false unless the name is given and the getter is a function
+// and the setter a function or null.
+Value AddProperty(Machine& m, const Value& self, Args& a) {
+  Object* o = OwnObject(self);
+  if (o == nullptr || a.size() < 2) return Value::Bool(false);
+  std::string name = m.Str(a[0]);
+  if (name.empty() || !IsFunction(a[1])) return Value::Bool(false);
+  Value setter = a.size() > 2 ? a[2] : Value();
+  if (!IsFunction(setter) && setter.type != Value::Type::Null) return Value::Bool(false);
+  std::string key = m.Key(name);
+  o->accessors[key] = {a[1], IsFunction(setter) ? setter : Value()};
+  if (o->props.count(key) == 0) o->order.push_back(key);
+  o->props.erase(key);
+  return Value::Bool(true);
+}
+
+Value Watch(Machine& m, const Value& self, Args& a) {
+  Object* o = OwnObject(self);
+  if (o == nullptr || a.size() < 2 || !IsFunction(a[1])) return Value::Bool(false);
+  o->watches[m.Key(m.Str(a[0]))] = {a[1], a.size() > 2 ? a[2] : Value()};
+  return Value::Bool(true);
+}
+
+Value Unwatch(Machine& m, const Value& self, Args& a) {
+  Object* o = OwnObject(self);
+  if (o == nullptr || a.empty()) return Value::Bool(false);
+  return Value::Bool(o->watches.erase(m.Key(m.Str(a[0]))) > 0);
+}
+
+// ASSetPropFlags(object, names, set, clear): names as an array or a comma-separated string, or
+// null for every member.
+Value AsSetPropFlags(Machine& m, const Value&, Args& a) {
+  if (a.size() < 3) return Value();
+  Object* o = OwnObject(a[0]);
+  if (o == nullptr) return Value();
+  uint8_t set = uint8_t(ToInt32(m.Num(a[2])) & 7);
+  uint8_t clear = a.size() > 3 ? uint8_t(ToInt32(m.Num(a[3])) & 7) : 0;
+  std::vector<std::string> names;
+  if (a[1].type == Value::Type::Null) {
+    for (const auto& p : o->props) names.push_back(p.first);
+    for (const auto& p : o->accessors) names.push_back(p.first);
+  } else if (Object* list = ArrayOf(a[1])) {
+    for (const auto& e : list->elements) names.push_back(m.Key(m.Str(e)));
+  } else {
+    std::string all = m.Str(a[1]);
+    size_t start = 0;
+    while (start <= all.size()) {
+      size_t comma = all.find(',', start);
+      if (comma == std::string::npos) comma = all.size();
+      names.push_back(m.Key(all.substr(start, comma - start)));
+      start = comma + 1;
+    }
+  }
+  for (const auto& key : names) {
+    uint8_t f = uint8_t((o->Flags(key) & ~clear) | set);
+    if (f == 0) {
+      o->flags.erase(key);
+    } else {
+      o->flags[key] = f;
+    }
+  }
+  return Value();
+}
+
+// --- Function
+
+Value FunctionCall(Machine& m, const Value& self, Args& a) {
+  Value thisArg = a.empty() ? Value() : a[0];
+  Args rest(a.size() > 1 ? a.begin() + 1 : a.end(), a.end());
+  if (thisArg.type == Value::Type::Null) thisArg = Value();
+  return m.Call(self, thisArg, rest);
+}
+
+Value FunctionApply(Machine& m, const Value& self, Args& a) {
+  Value thisArg = a.empty() ? Value() : a[0];
+  if (thisArg.type == Value::Type::Null) thisArg = Value();
+  Args rest;
+  if (a.size() > 1) {
+    if (Object* list = ArrayOf(a[1])) {
+      size_t n = std::min(list->elements.size(), kMaxArgs);
+      rest.assign(list->elements.begin(), list->elements.begin() + long(n));
+    }
+  }
+  return m.Call(self, thisArg, rest);
+}
+
+// --- Array
+
+Value ArrayCtor(Machine& m, const Value&, Args& a) {
+  if (a.size() == 1 && a[0].type == Value::Type::Number) {
+    double n = a[0].number;
+    std::vector<Value> elements(n > 0 && n <= 1000 ? size_t(n) : 0);
+    return m.NewArray(std::move(elements));
+  }
+  return m.NewArray(a);
+}
+
+Value ArrayPush(Machine& m, const Value& self, Args& a) {
+  Object* o = ArrayOf(self);
+  if (o == nullptr || !Grow(m, *o, a.size())) return Value();
+  for (auto& v : a) o->elements.push_back(v);
+  return Value::Number(double(o->elements.size()));
+}
+
+Value ArrayUnshift(Machine& m, const Value& self, Args& a) {
+  Object* o = ArrayOf(self);
+  if (o == nullptr || !Grow(m, *o, a.size())) return Value();
+  m.Charge(o->elements.size());
+  o->elements.insert(o->elements.begin(), a.begin(), a.end());
+  return Value::Number(double(o->elements.size()));
+}
+
+Value ArrayPop(Machine&, const Value& self, Args&) {
+  Object* o = ArrayOf(self);
+  if (o == nullptr || o->elements.empty()) return Value();
+  Value v = o->elements.back();
+  o->elements.pop_back();
+  return v;
+}
+
+Value ArrayShift(Machine& m, const Value& self, Args&) {
+  Object* o = ArrayOf(self);
+  if (o == nullptr || o->elements.empty()) return Value();
+  m.Charge(o->elements.size());
+  Value v = o->elements.front();
+  o->elements.erase(o->elements.begin());
+  return v;
+}
+
+Value ArrayJoin(Machine& m, const Value& self, Args& a) {
+  Object* o = ArrayOf(self);
+  if (o == nullptr) return Value();
+  std::string sep = a.empty() || a[0].IsUndefined() ? "," : m.Str(a[0]);
+  return Value::String(m.Join(*o, sep));
+}
+
+Value ArrayToString(Machine& m, const Value& self, Args&) {
+  Object* o = ArrayOf(self);
+  if (o == nullptr) return Value::String("[object Object]");
+  return Value::String(m.Join(*o, ","));
+}
+
+Value ArrayReverse(Machine& m, const Value& self, Args&) {
+  Object* o = ArrayOf(self);
+  if (o == nullptr) return Value();
+  m.Charge(o->elements.size());
+  std::reverse(o->elements.begin(), o->elements.end());
+  return self;
+}
+
+Value ArraySlice(Machine& m, const Value& self, Args& a) {
+  Object* o = ArrayOf(self);
+  if (o == nullptr) return Value();
+  size_t n = o->elements.size();
+  size_t from = Relative(m, a, 0, n, 0), to = Relative(m, a, 1, n, n);
+  std::vector<Value> out;
+  if (from < to) out.assign(o->elements.begin() + long(from), o->elements.begin() + long(to));
+  m.Charge(out.size());
+  return m.NewArray(std::move(out));
+}
+
+Value ArraySplice(Machine& m, const Value& self, Args& a) {
+  Object* o = ArrayOf(self);
+  if (o == nullptr || a.empty() || a[0].IsUndefined()) return Value();
+  size_t n = o->elements.size();
+  size_t from = Relative(m, a, 0, n, 0);
+  size_t count = n - from;
+  if (a.size() > 1) {
+    double c = m.Num(a[1]);
+    if (!(c > 0)) c = 0;
+    count = size_t(std::min(c, double(n - from)));
+  }
+  std::vector<Value> removed(o->elements.begin() + long(from), o->elements.begin() + long(from + count));
+  size_t adding = a.size() > 2 ? a.size() - 2 : 0;
+  if (adding > count && !Grow(m, *o, adding - count)) return Value();
+  m.Charge(n);
+  o->elements.erase(o->elements.begin() + long(from), o->elements.begin() + long(from + count));
+  if (adding > 0) o->elements.insert(o->elements.begin() + long(from), a.begin() + 2, a.end());
+  return m.NewArray(std::move(removed));
+}
+
+Value ArrayConcat(Machine& m, const Value& self, Args& a) {
+  Object* o = ArrayOf(self);
+  if (o == nullptr) return Value();
+  std::vector<Value> out = o->elements;
+  for (const Value& v : a) {
+    if (Object* other = ArrayOf(v)) {
+      out.insert(out.end(), other->elements.begin(), other->elements.end());
+    } else {
+      out.push_back(v);
+    }
+    if (out.size() > kMaxElements) return Value();
+  }
+  m.Charge(out.size());
+  return m.NewArray(std::move(out));
+}
+
+// sort and sortOn options.
+constexpr int kCaseInsensitive = 1, kDescending = 2, kUniqueSort = 4, kReturnIndexedArray = 8, kNumeric = 16;
+
+// Compares two values as sort does without a compare function: as strings, or as numbers with
+// kNumeric; negative, zero or positive.
+int CompareValues(Machine& m, const Value& x, const Value& y, int options) {
+  if (options & kNumeric) {
+    double a = m.Num(x), b = m.Num(y);
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) == std::isnan(b) ? 0 : std::isnan(a) ? 1 : -1;
+    return a < b ? -1 : a > b ? 1 : 0;
+  }
+  std::string a = m.Str(x), b = m.Str(y);
+  if (options & kCaseInsensitive) {
+    a = Lower(a);
+    b = Lower(b);
+  }
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// Sorts `o` with `compare` (a < b: negative); applies the options; the result sort gives.
+Value SortBy(Machine& m, const Value& self, Object& o, int options,
+             const std::function<int(const Value&, const Value&)>& compare) {
+  std::vector<size_t> order(o.elements.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  m.Charge(order.size() * 4);
+  bool equalFound = false;
+  auto less = [&](size_t x, size_t y) {
+    int c = compare(o.elements[x], o.elements[y]);
+    if (c == 0) equalFound = true;
+    if (options & kDescending) c = -c;
+    return c < 0;
+  };
+  std::stable_sort(order.begin(), order.end(), less);
+  if ((options & kUniqueSort) && equalFound) return Value::Number(0);
+  if (options & kReturnIndexedArray) {
+    std::vector<Value> indices;
+    for (size_t i : order) indices.push_back(Value::Number(double(i)));
+    return m.NewArray(std::move(indices));
+  }
+  std::vector<Value> sorted;
+  sorted.reserve(order.size());
+  for (size_t i : order) sorted.push_back(o.elements[i]);
+  o.elements = std::move(sorted);
+  return self;
+}
+
+Value ArraySort(Machine& m, const Value& self, Args& a) {
+  Object* o = ArrayOf(self);
+  if (o == nullptr) return Value();
+  Value compareFn;
+  int options = 0;
+  size_t next = 0;
+  if (!a.empty() && IsFunction(a[0])) {
+    compareFn = a[0];
+    next = 1;
+  }
+  if (a.size() > next) options = ToInt32(m.Num(a[next]));
+  if (IsFunction(compareFn)) {
+    return SortBy(m, self, *o, options, [&](const Value& x, const Value& y) {
+      Args pair{x, y};
+      double r = m.Num(m.Call(compareFn, Value(), pair));
+      return r < 0 ? -1 : r > 0 ? 1 : 0;
+    });
+  }
+  return SortBy(m, self, *o, options, [&](const Value& x, const Value& y) { return CompareValues(m, x, y, options); });
+}
+
+// sortOn(field or fields, options or options per field)
+Value ArraySortOn(Machine& m, const Value& self, Args& a) {
+  Object* o = ArrayOf(self);
+  if (o == nullptr || a.empty()) return Value();
+  std::vector<std::string> fields;
+  std::vector<int> options;
+  if (Object* list = ArrayOf(a[0])) {
+    for (const auto& f : list->elements) fields.push_back(m.Str(f));
+  } else {
+    fields.push_back(m.Str(a[0]));
+  }
+  int common = 0;
+  if (a.size() > 1) {
+    if (Object* list = ArrayOf(a[1])) {
+      for (const auto& f : list->elements) options.push_back(ToInt32(m.Num(f)));
+    } else {
+      common = ToInt32(m.Num(a[1]));
+    }
+  }
+  if (options.size() != fields.size()) options.assign(fields.size(), common);
+  // Descending and the result form come from the first field's options.
+  int outer = common | (options.empty() ? 0 : options[0] & (kReturnIndexedArray | kUniqueSort));
+  if (!options.empty() && (options[0] & kDescending)) outer |= kDescending;
+  return SortBy(m, self, *o, outer & ~(kNumeric | kCaseInsensitive), [&](const Value& x, const Value& y) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+      int c = CompareValues(m, m.GetMember(x, fields[i]), m.GetMember(y, fields[i]), options[i]);
+      if (i > 0 && (options[i] & kDescending) != (options[0] & kDescending)) c = -c;
+      if (c != 0) return c;
+    }
+    return 0;
+  });
+}
+
+// --- String
+
+std::string StringOf(Machine& m, const Value& self) {
+  if (self.type == Value::Type::Object && !self.object->boxed.IsUndefined()) return m.Str(self.object->boxed);
+  return m.Str(self);
+}
+
+Value StringCtor(Machine& m, const Value& self, Args& a) {
+  Value s = Value::String(a.empty() ? "" : m.Str(a[0]));
+  // As a constructor (self is the new object) it wraps the string.
+  if (self.type == Value::Type::Object && self.object->proto == m.ctx.stringProto && self.object->boxed.IsUndefined()) {
+    self.object->boxed = s;
+    return self;
+  }
+  return s;
+}
+
+Value StringValueOf(Machine& m, const Value& self, Args&) { return Value::String(StringOf(m, self)); }
+
+template <const char* kName>
+Value StringMethod(Machine& m, const Value& self, Args& a) {
+  Value out;
+  CallStringMethod(m, StringOf(m, self), kName, a, out);
+  return out;
+}
+
+constexpr char kCharAt[] = "charAt", kCharCodeAt[] = "charCodeAt", kSubstr[] = "substr",
+               kSubstring[] = "substring", kIndexOf[] = "indexOf", kLastIndexOf[] = "lastIndexOf",
+               kSlice[] = "slice", kToUpperCase[] = "toUpperCase", kToLowerCase[] = "toLowerCase",
+               kConcat[] = "concat";
+
+Value StringSplit(Machine& m, const Value& self, Args& a) {
+  std::string s = StringOf(m, self);
+  std::vector<Value> parts;
+  if (a.empty() || a[0].IsUndefined()) {
+    parts.push_back(Value::String(s));
+    return m.NewArray(std::move(parts));
+  }
+  std::string sep = m.Str(a[0]);
+  double limit = a.size() > 1 && !a[1].IsUndefined() ? m.Num(a[1]) : double(kMaxElements);
+  size_t max = limit > 0 ? size_t(std::min(limit, double(kMaxElements))) : 0;
+  m.Charge(s.size() / 16);
+  if (sep.empty()) {
+    for (size_t i = 0; i < s.size() && parts.size() < max; ++i) parts.push_back(Value::String(s.substr(i, 1)));
+  } else {
+    size_t start = 0;
+    while (parts.size() < max) {
+      size_t at = s.find(sep, start);
+      if (at == std::string::npos) {
+        parts.push_back(Value::String(s.substr(start)));
+        break;
+      }
+      parts.push_back(Value::String(s.substr(start, at - start)));
+      start = at + sep.size();
+    }
+  }
+  return m.NewArray(std::move(parts));
+}
+
+Value FromCharCode(Machine& m, const Value&, Args& a) {
+  std::string s;
+  for (size_t i = 0; i < a.size(); ++i) {
+    uint32_t c = uint32_t(ToInt32(m.Num(a[i]))) & 0xFFFF;
+    if (c == 0) break;
+    if (m.version < 6 || c < 0x80) {
+      s += char(c);
+    } else if (c < 0x800) {
+      s += char(0xC0 | (c >> 6));
+      s += char(0x80 | (c & 0x3F));
+    } else {
+      s += char(0xE0 | (c >> 12));
+      s += char(0x80 | ((c >> 6) & 0x3F));
+      s += char(0x80 | (c & 0x3F));
+    }
+  }
+  return Value::String(s);
+}
+
+// --- Number and Boolean
+
+double NumberOf(Machine& m, const Value& self) {
+  if (self.type == Value::Type::Object && !self.object->boxed.IsUndefined()) return m.Num(self.object->boxed);
+  return m.Num(self);
+}
+
+Value NumberCtor(Machine& m, const Value& self, Args& a) {
+  Value n = Value::Number(a.empty() ? 0 : m.Num(a[0]));
+  if (self.type == Value::Type::Object && self.object->proto == m.ctx.numberProto && self.object->boxed.IsUndefined()) {
+    self.object->boxed = n;
+    return self;
+  }
+  return n;
+}
+
+Value NumberValueOf(Machine& m, const Value& self, Args&) { return Value::Number(NumberOf(m, self)); }
+
+Value NumberToStringFn(Machine& m, const Value& self, Args& a) {
+  double n = NumberOf(m, self);
+  int radix = a.empty() || a[0].IsUndefined() ? 10 : int(m.Num(a[0]));
+  if (radix < 2 || radix > 36 || radix == 10 || !std::isfinite(n)) return Value::String(NumberToString(n));
+  // Other radixes: whole numbers only, as 32-bit integers.
+  int32_t v = ToInt32(n);
+  bool negative = v < 0;
+  uint32_t u = negative ? uint32_t(-int64_t(v)) : uint32_t(v);
+  std::string digits;
+  do {
+    digits += "0123456789abcdefghijklmnopqrstuvwxyz"[u % unsigned(radix)];
+    u /= unsigned(radix);
+  } while (u != 0);
+  if (negative) digits += '-';
+  std::reverse(digits.begin(), digits.end());
+  return Value::String(digits);
+}
+
+Value BooleanCtor(Machine& m, const Value& self, Args& a) {
+  Value b = Value::Bool(!a.empty() && ToBoolean(a[0], m.version));
+  if (self.type == Value::Type::Object && self.object->proto == m.ctx.booleanProto && self.object->boxed.IsUndefined()) {
+    self.object->boxed = b;
+    return self;
+  }
+  return b;
+}
+
+Value BooleanValueOf(Machine&, const Value& self, Args&) {
+  if (self.type == Value::Type::Object) return self.object->boxed.type == Value::Type::Boolean ? self.object->boxed : Value();
+  return self;
+}
+
+Value BooleanToString(Machine& m, const Value& self, Args& a) {
+  Value v = BooleanValueOf(m, self, a);
+  return Value::String(ToString(v, m.version));
+}
+
+}  // namespace
+
+void InitCoreObjects(Context& ctx, Object& global) {
+  const bool lower = ctx.version < 7;
+  auto key = [lower](const std::string& s) { return lower ? Lower(s) : s; };
+  auto hidden = [&](Object& o, const std::string& name, Value v) {
+    std::string k = key(name);
+    o.props[k] = std::move(v);
+    o.flags[k] = Object::kDontEnum | Object::kDontDelete;
+  };
+  auto method = [&](Object& o, const char* name, NativeFunction f) {
+    Value fn = NewFunction(ctx, f);
+    if (fn.type == Value::Type::Object) fn.object->proto = ctx.functionProto;
+    hidden(o, name, fn);
+  };
+  Object* objectProto = ctx.heap.New();
+  Object* functionProto = ctx.heap.New();
+  if (objectProto == nullptr || functionProto == nullptr) return;
+  ctx.objectProto = objectProto;
+  ctx.functionProto = functionProto;
+  functionProto->proto = objectProto;
+  // A constructor and its prototype, linked both ways and published in _global.
+  auto klass = [&](const char* name, NativeFunction ctor, Object* proto) -> Object* {
+    Value fn = NewFunction(ctx, ctor);
+    if (fn.type != Value::Type::Object || proto == nullptr) return nullptr;
+    fn.object->proto = functionProto;
+    hidden(*fn.object, "prototype", Value::Obj(proto));
+    hidden(*proto, "constructor", fn);
+    hidden(global, name, fn);
+    return fn.object;
+  };
+  Object* object = klass("Object", ObjectCtor, objectProto);
+  method(*objectProto, "toString", ObjectToString);
+  method(*objectProto, "toLocaleString", ObjectToString);
+  method(*objectProto, "valueOf", ObjectValueOf);
+  method(*objectProto, "hasOwnProperty", HasOwnProperty);
+  method(*objectProto, "isPropertyEnumerable", IsPropertyEnumerable);
+  method(*objectProto, "isPrototypeOf", IsPrototypeOf);
+  method(*objectProto, "addProperty", AddProperty);
+  method(*objectProto, "watch", Watch);
+  method(*objectProto, "unwatch", Unwatch);
+  (void)object;
+
+  klass("Function", ObjectCtor, functionProto);
+  method(*functionProto, "call", FunctionCall);
+  method(*functionProto, "apply", FunctionApply);
+
+  auto proto = [&]() {
+    Object* p = ctx.heap.New();
+    if (p != nullptr) p->proto = objectProto;
+    return p;
+  };
+  ctx.arrayProto = proto();
+  if (Object* array = klass("Array", ArrayCtor, ctx.arrayProto)) {
+    Object& p = *ctx.arrayProto;
+    const std::pair<const char*, NativeFunction> methods[] = {
+        {"push", ArrayPush},       {"pop", ArrayPop},       {"shift", ArrayShift},   {"unshift", ArrayUnshift},
+        {"join", ArrayJoin},       {"toString", ArrayToString}, {"reverse", ArrayReverse}, {"slice", ArraySlice},
+        {"splice", ArraySplice},   {"concat", ArrayConcat}, {"sort", ArraySort},     {"sortOn", ArraySortOn}};
+    for (const auto& [name, f] : methods) method(p, name, f);
+    const std::pair<const char*, double> constants[] = {{"CASEINSENSITIVE", kCaseInsensitive},
+                                                        {"DESCENDING", kDescending},
+                                                        {"UNIQUESORT", kUniqueSort},
+                                                        {"RETURNINDEXEDARRAY", kReturnIndexedArray},
+                                                        {"NUMERIC", kNumeric}};
+    for (const auto& [name, v] : constants) hidden(*array, name, Value::Number(v));
+  }
+
+  ctx.stringProto = proto();
+  if (Object* string = klass("String", StringCtor, ctx.stringProto)) {
+    Object& p = *ctx.stringProto;
+    const std::pair<const char*, NativeFunction> methods[] = {
+        {"charAt", StringMethod<kCharAt>},           {"charCodeAt", StringMethod<kCharCodeAt>},
+        {"substr", StringMethod<kSubstr>},           {"substring", StringMethod<kSubstring>},
+        {"indexOf", StringMethod<kIndexOf>},         {"lastIndexOf", StringMethod<kLastIndexOf>},
+        {"slice", StringMethod<kSlice>},             {"toUpperCase", StringMethod<kToUpperCase>},
+        {"toLowerCase", StringMethod<kToLowerCase>}, {"concat", StringMethod<kConcat>},
+        {"split", StringSplit},                      {"toString", StringValueOf},
+        {"valueOf", StringValueOf}};
+    for (const auto& [name, f] : methods) method(p, name, f);
+    method(*string, "fromCharCode", FromCharCode);
+  }
+
+  ctx.numberProto = proto();
+  if (Object* number = klass("Number", NumberCtor, ctx.numberProto)) {
+    method(*ctx.numberProto, "toString", NumberToStringFn);
+    method(*ctx.numberProto, "valueOf", NumberValueOf);
+    const std::pair<const char*, double> constants[] = {
+        {"MAX_VALUE", std::numeric_limits<double>::max()},
+        {"MIN_VALUE", std::numeric_limits<double>::denorm_min()},
+        {"NaN", kNaN},
+        {"POSITIVE_INFINITY", std::numeric_limits<double>::infinity()},
+        {"NEGATIVE_INFINITY", -std::numeric_limits<double>::infinity()}};
+    for (const auto& [name, v] : constants) hidden(*number, name, Value::Number(v));
+  }
+
+  ctx.booleanProto = proto();
+  if (klass("Boolean", BooleanCtor, ctx.booleanProto)) {
+    method(*ctx.booleanProto, "toString", BooleanToString);
+    method(*ctx.booleanProto, "valueOf", BooleanValueOf);
+  }
+
+  method(global, "ASSetPropFlags", AsSetPropFlags);
+  hidden(global, "NaN", Value::Number(kNaN));
+  hidden(global, "Infinity", Value::Number(std::numeric_limits<double>::infinity()));
+}
+
+}  // namespace player

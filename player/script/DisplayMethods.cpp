@@ -1,0 +1,305 @@
+// The built-in methods of clips and text fields (gotoAndStop, attachMovie, the drawing API ...),
+// looked up by name in one table. Each says which objects have it: clips, text fields or both.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "player/Text.h"
+#include "player/script/Support.h"
+
+namespace player {
+namespace {
+
+using Args = std::vector<Value>;
+using Method = void (*)(Machine& m, DisplayObject& d, Args& args, Value& out);
+
+enum class On : uint8_t { Clips, Fields, Both };
+
+struct MethodEntry {
+  On on;
+  Method call;
+};
+
+bool ValidDepth(double depth) {
+  return std::isfinite(depth) && depth >= -kDepthOffset && depth <= 2130690045.0 - kDepthOffset;
+}
+
+void Move(Machine& m, DisplayObject& d, TimelineAction::Kind kind) {
+  TimelineAction a;
+  a.kind = kind;
+  m.Navigate(d, a);
+}
+
+void GotoFrame(Machine& m, DisplayObject& d, Args& args, bool play) {
+  TimelineAction a;
+  if (!args.empty() && args[0].type != Value::Type::Display && FrameAction(m, args[0], play, a)) m.Navigate(d, a);
+}
+
+// The drawing API: what the clip draws, made on first use; null past the memory allowance.
+Drawing* Draw(Machine& m, DisplayObject& d, bool clearing = false) {
+  if (m.ctx.scriptBytes > kMaxScriptBytes && !clearing) return nullptr;  // too much drawn already
+  if (!d.drawing) d.drawing = std::make_shared<Drawing>();
+  m.ctx.changed = true;
+  return d.drawing.get();
+}
+
+// A colour argument at `i` with its alpha (0..100) at i + 1.
+render::Rgba ColorArg(Machine& m, Args& args, size_t i) {
+  render::Rgba c = i < args.size() ? ToRgb(m, args[i]) : render::Rgba{0, 0, 0, 255};
+  double alpha = i + 1 < args.size() ? Arg(m, args, i + 1) : 100;
+  c.a = uint8_t(std::isfinite(alpha) ? std::clamp(alpha, 0.0, 100.0) * 2.55 + 0.5 : 255);
+  return c;
+}
+
+template <typename F>
+void Drawn(Machine& m, DisplayObject& d, F f, bool clearing = false) {
+  if (Drawing* g = Draw(m, d, clearing)) {
+    f(*g);
+    d.Account();
+  }
+}
+
+// createEmptyMovieClip(name, depth) and createTextField(name, depth, x, y, width, height).
+void Create(Machine& m, DisplayObject& d, Args& args, Value& out, bool field) {
+  Clip* clip = d.clip.get();
+  double depth = Arg(m, args, 1);
+  std::string childName = args.empty() ? "" : m.Str(args[0]);
+  if (!ValidDepth(depth) || m.ctx.liveScripted >= kMaxScripted || m.ctx.creationBudget <= 0) return;
+  --m.ctx.creationBudget;
+  if (!field) {
+    if (clip->nesting >= kMaxClipNesting || m.ctx.liveClips >= kMaxLiveClips) return;
+    auto obj = clip->AddScripted(int32_t(depth) + kDepthOffset, childName);
+    obj->clip = std::make_unique<Clip>(m.ctx, EmptyTimeline(), clip, obj.get());
+    out = Value::Display(obj);
+    return;
+  }
+  double x = Arg(m, args, 2), y = Arg(m, args, 3), w = Arg(m, args, 4), h = Arg(m, args, 5);
+  for (double* p : {&x, &y, &w, &h})
+    if (!std::isfinite(*p) || std::fabs(*p) > 1e6) *p = 0;
+  auto obj = clip->AddScripted(int32_t(depth) + kDepthOffset, childName);
+  auto data = std::make_shared<EditTextData>();
+  data->bounds = {0, int32_t(w * 20), 0, int32_t(h * 20)};
+  data->utf8 = m.ctx.version >= 6;
+  obj->field = data;
+  obj->Account();
+  obj->matrix = render::Matrix::Translate(x * 20, y * 20);
+  out = Value::Display(obj);
+}
+
+// attachMovie(linkage name, instance name, depth)
+void AttachMovie(Machine& m, DisplayObject& d, Args& args, Value& out) {
+  double depth = Arg(m, args, 2);
+  auto it = args.empty() ? m.ctx.movie->exports.end() : m.ctx.movie->exports.find(Lower(m.Str(args[0])));
+  if (it == m.ctx.movie->exports.end() || !ValidDepth(depth) || m.ctx.liveScripted >= kMaxScripted ||
+      m.ctx.creationBudget <= 0)
+    return;
+  auto obj = d.clip->AddScripted(int32_t(depth) + kDepthOffset, args.size() > 1 ? m.Str(args[1]) : "");
+  d.clip->SetCharacter(*obj, it->second);
+  out = Value::Display(obj);
+}
+
+// setMask(null) or setMask(undefined) ends the mask; a clip, or a path or variable naming one,
+// sets it; anything else (no argument, a name that leads nowhere) leaves it as it is.
+void SetMask(Machine& m, DisplayObject& d, Args& args, Value&) {
+  if (args.empty()) return;
+  std::shared_ptr<DisplayObject> mask;
+  const Value& a = args[0];
+  if (a.type == Value::Type::Display) {
+    mask = a.Target();
+  } else if ((a.type == Value::Type::String || a.type == Value::Type::Number) && m.current != nullptr &&
+             m.current->target && m.current->target->clip) {
+    std::string path = m.Str(a);
+    DisplayObject* base = m.current->target.get();
+    size_t colon = path.rfind(':');
+    if (colon != std::string::npos) {
+      base = base->clip->Resolve(path.substr(0, colon));
+      path = path.substr(colon + 1);
+    }
+    DisplayObject* named = base != nullptr && base->clip ? base->clip->Resolve(path) : nullptr;
+    if (named == nullptr && base != nullptr && base->vars != nullptr) {
+      auto it = base->vars->props.find(m.Key(path));
+      if (it != base->vars->props.end()) named = it->second.Target().get();
+    }
+    if (named != nullptr) mask = named->weak_from_this().lock();
+  }
+  bool clear = a.type == Value::Type::Null || a.type == Value::Type::Undefined;
+  if (!clear && (!mask || mask.get() == &d)) return;
+  if (auto old = d.mask.lock()) old->maskOf.reset();
+  d.mask.reset();
+  if (mask) {
+    d.mask = mask;
+    mask->maskOf = d.weak_from_this();
+  }
+  m.ctx.changed = true;
+}
+
+// Whether `d` is still where its parent's list has it (duplicates and swaps need that).
+bool Listed(DisplayObject& d) {
+  if (d.parent == nullptr) return false;
+  auto it = d.parent->list.find(d.depth);
+  return it != d.parent->list.end() && it->second.get() == &d;
+}
+
+// duplicateMovieClip(name, depth): the same character, placed the same way, in the parent.
+void Duplicate(Machine& m, DisplayObject& d, Args& args, Value& out) {
+  if (!Listed(d)) return;
+  double depth = Arg(m, args, 1);
+  if (!ValidDepth(depth) || m.ctx.liveScripted >= kMaxScripted || m.ctx.creationBudget <= 0 ||
+      d.character == nullptr)
+    return;
+  --m.ctx.creationBudget;
+  Clip& parent = *d.parent;
+  auto copy = parent.AddScripted(int32_t(depth) + kDepthOffset, args.empty() ? "" : m.Str(args[0]).substr(0, 1024));
+  copy->matrix = d.matrix;
+  copy->colors = d.colors;
+  copy->blend = d.blend;
+  copy->visible = d.visible;
+  parent.SetCharacter(*copy, d.characterId);
+  out = Value::Display(copy);
+}
+
+// swapDepths(depth or clip): trades places with what is at that depth in the same parent.
+void SwapDepths(Machine& m, DisplayObject& d, Args& args, Value&) {
+  if (!Listed(d)) return;
+  Clip& parent = *d.parent;
+  int32_t key;
+  if (!args.empty() && args[0].type == Value::Type::Display) {
+    auto other = args[0].Target();
+    if (!other || other->parent != &parent) return;
+    key = other->depth;
+  } else {
+    double depth = Arg(m, args, 0);
+    if (!ValidDepth(depth)) return;
+    key = int32_t(depth) + kDepthOffset;
+  }
+  if (key == d.depth) return;
+  std::shared_ptr<DisplayObject> self = parent.list[d.depth];
+  auto there = parent.list.find(key);
+  if (there != parent.list.end()) {
+    std::shared_ptr<DisplayObject> other = there->second;
+    other->depth = d.depth;
+    parent.list[d.depth] = other;
+  } else {
+    parent.list.erase(d.depth);
+  }
+  self->depth = key;
+  parent.list[key] = self;
+  m.ctx.changed = true;
+}
+
+void Remove(Machine& m, DisplayObject& d, Args&, Value&) {
+  if (!d.scripted || !Listed(d)) return;
+  auto hold = d.parent->list[d.depth];
+  d.parent->list.erase(d.depth);
+  d.parent = nullptr;
+  m.ctx.changed = true;
+}
+
+const std::unordered_map<std::string, MethodEntry>& Methods() {
+  static const std::unordered_map<std::string, MethodEntry> table = {
+      // Timeline moves
+      {"play", {On::Clips, [](Machine& m, DisplayObject& d, Args&, Value&) { Move(m, d, TimelineAction::Kind::Play); }}},
+      {"stop", {On::Clips, [](Machine& m, DisplayObject& d, Args&, Value&) { Move(m, d, TimelineAction::Kind::Stop); }}},
+      {"nextframe", {On::Clips, [](Machine& m, DisplayObject& d, Args&, Value&) {
+                       Move(m, d, TimelineAction::Kind::NextFrame);
+                     }}},
+      {"prevframe", {On::Clips, [](Machine& m, DisplayObject& d, Args&, Value&) {
+                       Move(m, d, TimelineAction::Kind::PrevFrame);
+                     }}},
+      {"gotoandplay", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) { GotoFrame(m, d, a, true); }}},
+      {"gotoandstop", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) { GotoFrame(m, d, a, false); }}},
+      // Children and depths
+      {"getnexthighestdepth", {On::Clips, [](Machine&, DisplayObject& d, Args&, Value& out) {
+                                 const auto& list = d.clip->list;
+                                 int32_t top = list.empty() ? 0 : std::max(0, list.rbegin()->first - kDepthOffset + 1);
+                                 out = Value::Number(top);
+                               }}},
+      {"attachmovie", {On::Clips, AttachMovie}},
+      {"createemptymovieclip", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value& out) {
+                                  Create(m, d, a, out, false);
+                                }}},
+      {"createtextfield", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value& out) {
+                             Create(m, d, a, out, true);
+                           }}},
+      {"duplicatemovieclip", {On::Both, Duplicate}},
+      {"swapdepths", {On::Both, SwapDepths}},
+      {"getdepth", {On::Both, [](Machine&, DisplayObject& d, Args&, Value& out) {
+                      out = Value::Number(double(d.depth) - kDepthOffset);
+                    }}},
+      {"removemovieclip", {On::Both, Remove}},
+      {"removetextfield", {On::Both, Remove}},
+      {"setmask", {On::Both, SetMask}},
+      {"getbytesloaded", {On::Clips, [](Machine& m, DisplayObject&, Args&, Value& out) {
+                            out = Value::Number(double(m.ctx.movie->header.fileLength));
+                          }}},
+      {"getbytestotal", {On::Clips, [](Machine& m, DisplayObject&, Args&, Value& out) {
+                           out = Value::Number(double(m.ctx.movie->header.fileLength));
+                         }}},
+      // The drawing API
+      {"moveto", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) {
+                    Drawn(m, d, [&](Drawing& g) { g.MoveTo(Arg(m, a, 0), Arg(m, a, 1)); });
+                  }}},
+      {"lineto", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) {
+                    Drawn(m, d, [&](Drawing& g) { g.LineTo(Arg(m, a, 0), Arg(m, a, 1)); });
+                  }}},
+      {"curveto", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) {
+                     Drawn(m, d, [&](Drawing& g) { g.CurveTo(Arg(m, a, 0), Arg(m, a, 1), Arg(m, a, 2), Arg(m, a, 3)); });
+                   }}},
+      {"linestyle", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) {
+                       Drawn(m, d, [&](Drawing& g) { g.LineStyle(a.empty() ? -1 : Arg(m, a, 0), ColorArg(m, a, 1)); });
+                     }}},
+      {"beginfill", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) {
+                       Drawn(m, d, [&](Drawing& g) {
+                         if (a.empty() || a[0].IsUndefined()) {
+                           g.EndFill();
+                         } else {
+                           g.BeginFill(ColorArg(m, a, 0));
+                         }
+                       });
+                     }}},
+      {"begingradientfill", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) {
+                               if (m.ctx.scriptBytes > kMaxScriptBytes) return;
+                               Drawn(m, d, [&](Drawing& g) {
+                                 render::Paint paint;
+                                 if (GradientPaint(m, a, paint)) {
+                                   g.BeginFill(paint);
+                                 } else {
+                                   g.EndFill();
+                                 }
+                               });
+                             }}},
+      {"endfill", {On::Clips, [](Machine& m, DisplayObject& d, Args&, Value&) {
+                     Drawn(m, d, [](Drawing& g) { g.EndFill(); });
+                   }}},
+      {"clear", {On::Clips, [](Machine& m, DisplayObject& d, Args&, Value&) {
+                   Drawn(m, d, [](Drawing& g) { g.Clear(); }, true);
+                 }}},
+      // Text fields
+      {"settextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args& a, Value&) {
+                           if (!a.empty()) SetTextFormat(m, d, a.back());
+                         }}},
+      {"setnewtextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args& a, Value&) {
+                              if (!a.empty()) SetTextFormat(m, d, a.back());
+                            }}},
+      {"gettextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args&, Value& out) { out = GetTextFormat(m, d); }}},
+      {"getnewtextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args&, Value& out) {
+                              out = GetTextFormat(m, d);
+                            }}},
+  };
+  return table;
+}
+
+}  // namespace
+
+bool CallDisplayMethod(Machine& m, DisplayObject& d, const std::string& name, std::vector<Value>& args, Value& out) {
+  const auto& table = Methods();
+  auto it = table.find(Lower(name));
+  if (it == table.end()) return false;
+  const MethodEntry& e = it->second;
+  bool has = e.on == On::Both || (e.on == On::Clips && d.clip) || (e.on == On::Fields && IsField(d));
+  if (!has) return false;
+  e.call(m, d, args, out);
+  return true;
+}
+
+}  // namespace player

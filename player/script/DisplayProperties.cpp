@@ -1,0 +1,275 @@
+// The built-in properties of clips and text fields (_x, _alpha, text ...), looked up by name in
+// one table: each has a reader and, unless it is read-only, a writer.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <unordered_map>
+
+#include "player/Bounds.h"
+#include "player/Text.h"
+#include "player/script/Support.h"
+
+namespace player {
+namespace {
+
+using Getter = bool (*)(Machine& m, DisplayObject& d, Value& out);
+using Setter = bool (*)(Machine& m, DisplayObject& d, const Value& v);
+
+struct Property {
+  Getter get;
+  Setter set;  // ReadOnly: setting it does nothing; null: set as a plain member
+};
+
+// --- Position, scale, rotation, size
+
+enum class Axis { X, Y };
+
+double Scale(const DisplayObject& d, int which) {  // 0: x scale, 1: y scale, 2: rotation
+  if (d.hasTransform) return which == 0 ? d.xScale : which == 1 ? d.yScale : d.rotation;
+  const render::Matrix& x = d.matrix;
+  if (which == 0) return std::hypot(x.a, x.b) * 100;
+  if (which == 1) return std::hypot(x.c, x.d) * 100;
+  return std::atan2(x.b, x.a) * 180 / kPi;
+}
+
+bool SetTransformPart(Machine& m, DisplayObject& d, const Value& v, int which) {
+  double x = m.Num(v);
+  if (!std::isfinite(x) || std::fabs(x) > 1e7) return true;
+  Decompose(d);
+  if (which == 0) d.xScale = x;
+  if (which == 1) d.yScale = x;
+  if (which == 2) d.rotation = std::fmod(x, 360.0);
+  Compose(d);
+  m.ctx.changed = true;
+  return true;
+}
+
+bool SetPosition(Machine& m, DisplayObject& d, const Value& v, Axis axis) {
+  double x = m.Num(v);
+  if (std::isfinite(x) && std::fabs(x) < 1e7) (axis == Axis::X ? d.matrix.tx : d.matrix.ty) = x * 20;
+  m.ctx.changed = true;
+  return true;
+}
+
+double Extent(DisplayObject& d, Axis axis) {
+  Bounds b;
+  d.ctx->Charge(AddBounds(d, d.matrix, b));  // walking a large tree counts against the tick's budget
+  return b.empty ? 0 : (axis == Axis::X ? b.x1 - b.x0 : b.y1 - b.y0) / 20;
+}
+
+bool SetExtent(Machine& m, DisplayObject& d, const Value& v, Axis axis) {
+  double x = m.Num(v);
+  if (IsField(d)) {
+    // A text field's size is its box, not a scale.
+    EditTextData* e = d.MutableField();
+    if (e == nullptr || !std::isfinite(x) || x < 0 || x > 1e6) return true;
+    auto size = [x](int32_t from) {
+      return int32_t(std::clamp<int64_t>(int64_t(from) + int64_t(x * 20), INT32_MIN, INT32_MAX));
+    };
+    if (axis == Axis::X) e->bounds.xMax = size(e->bounds.xMin);
+    if (axis == Axis::Y) e->bounds.yMax = size(e->bounds.yMin);
+    LayOutText(*e, d.ctx->movie->deviceText.get());
+    d.Account();
+    m.ctx.changed = true;
+    return true;
+  }
+  double now = Extent(d, axis);
+  if (!(now > 0) || !std::isfinite(x) || x < 0 || x > 1e7) return true;
+  Decompose(d);
+  (axis == Axis::X ? d.xScale : d.yScale) *= x / now;
+  Compose(d);
+  m.ctx.changed = true;
+  return true;
+}
+
+// --- Text fields: members that exist only on them
+
+bool SetFieldText(Machine& m, DisplayObject& d, const Value& v, bool html) {
+  if (!IsField(d)) return false;
+  if (m.ctx.scriptBytes > kMaxScriptBytes) return true;  // too much text held: no more changes
+  EditTextData* e = d.MutableField();
+  if (e == nullptr) return false;
+  d.Account();
+  e->text = Cut(html ? PlainText(m.Str(v)) : m.Str(v));
+  Relayout(m, d, *e);
+  // The variable the field shows follows.
+  Value where;
+  std::string variable;
+  if (FieldVariable(d, where, variable)) m.SetMember(where, variable, Value::String(e->text));
+  m.ctx.changed = true;
+  return true;
+}
+
+// A text field member kept in EditTextData: `relayout` when changing it moves the text.
+template <typename F>
+bool SetField(Machine& m, DisplayObject& d, bool relayout, F change) {
+  if (!IsField(d)) return false;
+  if (m.ctx.scriptBytes > kMaxScriptBytes) return true;
+  EditTextData* e = d.MutableField();
+  if (e == nullptr) return false;
+  d.Account();
+  change(*e);
+  if (relayout) Relayout(m, d, *e);
+  m.ctx.changed = true;
+  return true;
+}
+
+#define FIELD_GET(expr) [](Machine&, DisplayObject& d, Value& out) { \
+    if (!IsField(d)) return false;                                    \
+    const EditTextData& e = *d.Field();                               \
+    out = (expr);                                                     \
+    return true;                                                      \
+  }
+
+bool ReadOnly(Machine&, DisplayObject&, const Value&) { return true; }
+
+const std::unordered_map<std::string, Property>& Properties() {
+  static const std::unordered_map<std::string, Property> table = {
+      {"_x", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(d.matrix.tx / 20); return true; },
+              [](Machine& m, DisplayObject& d, const Value& v) { return SetPosition(m, d, v, Axis::X); }}},
+      {"_y", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(d.matrix.ty / 20); return true; },
+              [](Machine& m, DisplayObject& d, const Value& v) { return SetPosition(m, d, v, Axis::Y); }}},
+      {"_xscale", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(Scale(d, 0)); return true; },
+                   [](Machine& m, DisplayObject& d, const Value& v) { return SetTransformPart(m, d, v, 0); }}},
+      {"_yscale", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(Scale(d, 1)); return true; },
+                   [](Machine& m, DisplayObject& d, const Value& v) { return SetTransformPart(m, d, v, 1); }}},
+      {"_rotation", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(Scale(d, 2)); return true; },
+                     [](Machine& m, DisplayObject& d, const Value& v) { return SetTransformPart(m, d, v, 2); }}},
+      {"_alpha", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(double(d.colors.mulA) * 100); return true; },
+                  [](Machine& m, DisplayObject& d, const Value& v) {
+                    double x = m.Num(v);
+                    if (std::isfinite(x)) d.colors.mulA = float(std::clamp(x, -1e4, 1e4) / 100);
+                    m.ctx.changed = true;
+                    return true;
+                  }}},
+      {"_visible", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Bool(d.visible); return true; },
+                    [](Machine& m, DisplayObject& d, const Value& v) {
+                      d.visible = v.type == Value::Type::String ? m.Num(v) != 0 : ToBoolean(v, m.version);
+                      m.ctx.changed = true;
+                      return true;
+                    }}},
+      {"_name", {[](Machine&, DisplayObject& d, Value& out) { out = Value::String(d.name); return true; },
+                 [](Machine& m, DisplayObject& d, const Value& v) {
+                   d.name = m.Str(v).substr(0, 1024);  // names make up paths: long ones would make huge paths
+                   m.ctx.changed = true;
+                   return true;
+                 }}},
+      {"_target", {[](Machine&, DisplayObject& d, Value& out) { out = Value::String(TargetPath(d, false)); return true; },
+                   ReadOnly}},
+      {"_currentframe", {[](Machine&, DisplayObject& d, Value& out) {
+                           if (!d.clip) return false;
+                           out = Value::Number(d.clip->frame + 1);
+                           return true;
+                         },
+                         ReadOnly}},
+      {"_totalframes", {[](Machine&, DisplayObject& d, Value& out) {
+                          if (!d.clip) return false;
+                          out = Value::Number(d.clip->Total());
+                          return true;
+                        },
+                        ReadOnly}},
+      {"_framesloaded", {[](Machine&, DisplayObject& d, Value& out) {
+                           if (!d.clip) return false;
+                           out = Value::Number(d.clip->Total());
+                           return true;
+                         },
+                         ReadOnly}},
+      {"_width", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(Extent(d, Axis::X)); return true; },
+                  [](Machine& m, DisplayObject& d, const Value& v) { return SetExtent(m, d, v, Axis::X); }}},
+      {"_height", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(Extent(d, Axis::Y)); return true; },
+                   [](Machine& m, DisplayObject& d, const Value& v) { return SetExtent(m, d, v, Axis::Y); }}},
+      {"_parent", {[](Machine&, DisplayObject& d, Value& out) {
+                     out = d.parent != nullptr ? Value::Display(d.parent->owner->weak_from_this().lock()) : Value();
+                     return true;
+                   },
+                   ReadOnly}},
+      {"_root", {[](Machine&, DisplayObject& d, Value& out) {
+                   Clip* c = d.clip ? d.clip.get() : d.parent;
+                   out = c != nullptr ? Value::Display(c->Root()->owner->weak_from_this().lock()) : Value();
+                   return true;
+                 },
+                 ReadOnly}},
+      {"_xmouse", {[](Machine&, DisplayObject&, Value& out) { out = Value::Number(0); return true; }, ReadOnly}},
+      {"_ymouse", {[](Machine&, DisplayObject&, Value& out) { out = Value::Number(0); return true; }, ReadOnly}},
+      {"_quality", {[](Machine&, DisplayObject&, Value& out) { out = Value::String("HIGH"); return true; }, nullptr}},
+      {"_highquality", {[](Machine&, DisplayObject&, Value& out) { out = Value::Number(1); return true; }, nullptr}},
+      {"_focusrect", {[](Machine&, DisplayObject&, Value& out) { out = Value::Number(1); return true; }, nullptr}},
+      {"_url", {[](Machine&, DisplayObject&, Value& out) { out = Value::String(""); return true; }, ReadOnly}},
+      {"_droptarget", {[](Machine&, DisplayObject&, Value& out) { out = Value::String(""); return true; }, nullptr}},
+      {"opaquebackground", {[](Machine&, DisplayObject& d, Value& out) {
+                              out = d.hasBackground ? Rgb(d.background) : Value::Null();
+                              return true;
+                            },
+                            [](Machine& m, DisplayObject& d, const Value& v) {
+                              if (v.type == Value::Type::Undefined || v.type == Value::Type::Null) {
+                                d.hasBackground = false;
+                              } else {
+                                d.hasBackground = true;
+                                d.background = ToRgb(m, v);
+                              }
+                              m.ctx.changed = true;
+                              return true;
+                            }}},
+      {"transform", {[](Machine& m, DisplayObject& d, Value& out) {
+                       Object* o = m.NewObject();
+                       if (o != nullptr) o->transformOf = d.weak_from_this();
+                       out = Value::Obj(o);
+                       return true;
+                     },
+                     nullptr}},
+      // Text fields
+      {"text", {FIELD_GET(Value::String(e.text)),
+                [](Machine& m, DisplayObject& d, const Value& v) { return SetFieldText(m, d, v, false); }}},
+      {"htmltext", {FIELD_GET(Value::String(e.text)),
+                    [](Machine& m, DisplayObject& d, const Value& v) { return SetFieldText(m, d, v, true); }}},
+      {"length", {FIELD_GET(Value::Number(double(e.text.size()))), nullptr}},
+      {"textcolor", {FIELD_GET(Rgb(e.textColor)), [](Machine& m, DisplayObject& d, const Value& v) {
+                       return SetField(m, d, true, [&](EditTextData& e) { e.textColor = ToRgb(m, v); });
+                     }}},
+      {"background", {FIELD_GET(Value::Bool(e.hasBackground)), [](Machine& m, DisplayObject& d, const Value& v) {
+                        return SetField(m, d, false, [&](EditTextData& e) { e.hasBackground = ToBoolean(v, m.version); });
+                      }}},
+      {"backgroundcolor", {FIELD_GET(Rgb(e.backgroundColor)), [](Machine& m, DisplayObject& d, const Value& v) {
+                             return SetField(m, d, false, [&](EditTextData& e) { e.backgroundColor = ToRgb(m, v); });
+                           }}},
+      {"border", {FIELD_GET(Value::Bool(e.border)), [](Machine& m, DisplayObject& d, const Value& v) {
+                    return SetField(m, d, false, [&](EditTextData& e) { e.border = ToBoolean(v, m.version); });
+                  }}},
+      {"bordercolor", {FIELD_GET(Rgb(e.borderColor)), [](Machine& m, DisplayObject& d, const Value& v) {
+                         return SetField(m, d, false, [&](EditTextData& e) { e.borderColor = ToRgb(m, v); });
+                       }}},
+      {"wordwrap", {FIELD_GET(Value::Bool(e.wordWrap)), [](Machine& m, DisplayObject& d, const Value& v) {
+                      return SetField(m, d, true, [&](EditTextData& e) { e.wordWrap = ToBoolean(v, m.version); });
+                    }}},
+  };
+  return table;
+}
+
+#undef FIELD_GET
+
+}  // namespace
+
+const char* PropertyName(int i) {
+  static const char* const kNames[] = {"_x",         "_y",      "_xscale",  "_yscale",      "_currentframe",
+                                       "_totalframes", "_alpha", "_visible", "_width",       "_height",
+                                       "_rotation",  "_target", "_framesloaded", "_name",     "_droptarget",
+                                       "_url",       "_highquality", "_focusrect", "_soundbuftime", "_quality",
+                                       "_xmouse",    "_ymouse"};
+  return i >= 0 && i < 22 ? kNames[i] : nullptr;
+}
+
+bool GetDisplayProperty(Machine& m, DisplayObject& d, const std::string& name, Value& out) {
+  const auto& table = Properties();
+  auto it = table.find(Lower(name));
+  return it != table.end() && it->second.get(m, d, out);
+}
+
+bool SetDisplayProperty(Machine& m, DisplayObject& d, const std::string& name, const Value& v) {
+  const auto& table = Properties();
+  auto it = table.find(Lower(name));
+  if (it == table.end()) return false;
+  // Without a writer the name is set as a plain member.
+  return it->second.set != nullptr && it->second.set(m, d, v);
+}
+
+}  // namespace player

@@ -1,0 +1,188 @@
+// Runs one range of an action block: the record loop and the handlers of the action codes,
+// grouped by kind in files of their own (StackOps, ControlOps, VariableOps, ObjectOps,
+// TimelineOps). Internal to the interpreter (player/Script.h is its face).
+//
+// Handlers throw ScriptThrow for a script's `throw` (caught by an enclosing try, else it ends the
+// code that called it), OutOfBudget when the tick's allowance is spent, and swf::ParseError for a
+// damaged record (the block ends there). The stack is bounded; popping an empty one gives
+// undefined.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "player/Script.h"
+#include "swf/Actions.h"
+
+namespace player {
+
+// A script ran out of what it may use in this tick: the rest of the tick runs no more actions.
+struct OutOfBudget {};
+
+constexpr size_t kMaxStack = 10000;
+constexpr size_t kMaxArgs = 256;
+constexpr int kMaxProtoChain = 32;
+constexpr size_t kMaxElements = 100000;
+
+std::shared_ptr<DisplayObject> Hold(DisplayObject* d);
+std::string Latin1ToUtf8(const std::string& bytes);
+
+class Executor;
+using OpHandler = void (Executor::*)(const swf::ActionRecord& record);
+struct OpEntry {
+  swf::ActionCode code;
+  OpHandler handler;
+};
+// The handlers of each kind, by action code.
+const std::vector<OpEntry>& StackOps();     // stack, constants, arithmetic, comparison, strings
+const std::vector<OpEntry>& ControlOps();   // jumps, branches, return, try/throw, with
+const std::vector<OpEntry>& VariableOps();  // variables, members, properties, enumeration
+const std::vector<OpEntry>& ObjectOps();    // functions, calls, objects, arrays, classes
+const std::vector<OpEntry>& TimelineOps();  // frame moves, targets, clips, trace
+
+class Executor {
+ public:
+  Executor(Machine& m, const ActionBlock& block, size_t begin, size_t end, Activation& act);
+
+  // Runs the whole range; the value a Return gives (undefined without one).
+  Value Execute();
+
+  // --- Stack and arithmetic (StackOps.cpp)
+  void OpConstantPool(const swf::ActionRecord& r);
+  void OpPush(const swf::ActionRecord& r);
+  void OpPop(const swf::ActionRecord& r);
+  void OpPushDuplicate(const swf::ActionRecord& r);
+  void OpStackSwap(const swf::ActionRecord& r);
+  void OpStoreRegister(const swf::ActionRecord& r);
+  void OpArithmetic(const swf::ActionRecord& r);
+  void OpAdd2(const swf::ActionRecord& r);
+  void OpStringAdd(const swf::ActionRecord& r);
+  void OpEquals(const swf::ActionRecord& r);
+  void OpLess(const swf::ActionRecord& r);
+  void OpLess2(const swf::ActionRecord& r);
+  void OpEquals2(const swf::ActionRecord& r);
+  void OpStrictEquals(const swf::ActionRecord& r);
+  void OpLogic(const swf::ActionRecord& r);
+  void OpNot(const swf::ActionRecord& r);
+  void OpStringCompare(const swf::ActionRecord& r);
+  void OpStringLength(const swf::ActionRecord& r);
+  void OpStringExtract(const swf::ActionRecord& r);
+  void OpToInteger(const swf::ActionRecord& r);
+  void OpCharToAscii(const swf::ActionRecord& r);
+  void OpAsciiToChar(const swf::ActionRecord& r);
+  void OpRandomNumber(const swf::ActionRecord& r);
+  void OpGetTime(const swf::ActionRecord& r);
+  void OpIncrement(const swf::ActionRecord& r);
+  void OpToNumber(const swf::ActionRecord& r);
+  void OpToString(const swf::ActionRecord& r);
+  void OpTypeOf(const swf::ActionRecord& r);
+  void OpBitwise(const swf::ActionRecord& r);
+
+  // --- Control flow (ControlOps.cpp)
+  void OpJump(const swf::ActionRecord& r);
+  void OpReturn(const swf::ActionRecord& r);
+  void OpThrow(const swf::ActionRecord& r);
+  void OpTry(const swf::ActionRecord& r);
+  void OpWith(const swf::ActionRecord& r);
+
+  // --- Variables and members (VariableOps.cpp)
+  void OpGetVariable(const swf::ActionRecord& r);
+  void OpSetVariable(const swf::ActionRecord& r);
+  void OpDefineLocal(const swf::ActionRecord& r);
+  void OpDefineLocal2(const swf::ActionRecord& r);
+  void OpDelete(const swf::ActionRecord& r);
+  void OpDelete2(const swf::ActionRecord& r);
+  void OpGetMember(const swf::ActionRecord& r);
+  void OpSetMember(const swf::ActionRecord& r);
+  void OpGetProperty(const swf::ActionRecord& r);
+  void OpSetProperty(const swf::ActionRecord& r);
+  void OpTargetPath(const swf::ActionRecord& r);
+  void OpEnumerate(const swf::ActionRecord& r);
+
+  // --- Objects and functions (ObjectOps.cpp)
+  void OpDefineFunction(const swf::ActionRecord& r);
+  void OpCallFunction(const swf::ActionRecord& r);
+  void OpCallMethod(const swf::ActionRecord& r);
+  void OpNewObject(const swf::ActionRecord& r);
+  void OpNewMethod(const swf::ActionRecord& r);
+  void OpInitArray(const swf::ActionRecord& r);
+  void OpInitObject(const swf::ActionRecord& r);
+  void OpExtends(const swf::ActionRecord& r);
+  void OpInstanceOf(const swf::ActionRecord& r);
+  void OpCastOp(const swf::ActionRecord& r);
+  void OpImplementsOp(const swf::ActionRecord& r);
+
+  // --- Timeline (TimelineOps.cpp)
+  void OpTimelineMove(const swf::ActionRecord& r);
+  void OpGotoFrame(const swf::ActionRecord& r);
+  void OpGotoLabel(const swf::ActionRecord& r);
+  void OpGotoFrame2(const swf::ActionRecord& r);
+  void OpSetTarget(const swf::ActionRecord& r);
+  void OpSetTarget2(const swf::ActionRecord& r);
+  void OpWaitForFrame(const swf::ActionRecord& r);
+  void OpWaitForFrame2(const swf::ActionRecord& r);
+  void OpTrace(const swf::ActionRecord& r);
+  void OpCall(const swf::ActionRecord& r);
+  void OpGetUrl2(const swf::ActionRecord& r);
+  void OpCloneSprite(const swf::ActionRecord& r);
+  void OpRemoveSprite(const swf::ActionRecord& r);
+  void OpStartDrag(const swf::ActionRecord& r);
+
+ private:
+  // Runs records from `begin` while the position stays in [begin, end) and no Return came.
+  void RunRange(size_t begin, size_t end);
+
+  Value Pop() {
+    if (stack_.empty()) return Value();
+    Value v = std::move(stack_.back());
+    stack_.pop_back();
+    return v;
+  }
+  void Push(Value v);
+  void PushBool(bool b) { Push(m_.version >= 5 ? Value::Bool(b) : Value::Number(b ? 1 : 0)); }
+  std::vector<Value> PopArgs();
+  DisplayObject* Target() const { return act_.target ? act_.target.get() : base_.get(); }
+
+  DisplayObject* ResolvePath(const std::string& path);
+  // tellTarget paths start from the timeline the code began on.
+  DisplayObject* ResolvePathFromBase(const std::string& path) {
+    if (!base_ || !base_->clip) return nullptr;
+    return base_->clip->Resolve(path);
+  }
+  Value GetVariable(const std::string& name);
+  Value GetPlain(const std::string& name);
+  void SetVariable(const std::string& name, Value v);
+  void DefineLocal(const std::string& name, Value v);
+  void Goto(const Value& frame, bool play, double bias);
+  void Nav(TimelineAction::Kind kind, int frame = 0, std::string label = {}, bool play = false);
+  // call(frame): runs that frame's actions without going there.
+  void CallFrame(const Value& frame);
+  Value Construct(const Value& ctor, const std::string& name, std::vector<Value>& args);
+  // A jump to `offset` from the current position; out of the block the code ends.
+  void JumpBy(int16_t offset);
+
+  Machine& m_;
+  Context& ctx_;
+  ActionBlock block_;  // held: functions defined here point into it
+  const uint8_t* data_;
+  size_t begin_, end_;
+  Activation& act_;
+  std::shared_ptr<DisplayObject> base_;  // the timeline before any tellTarget
+  bool lostTarget_ = false;              // tellTarget named nothing: timeline moves go nowhere
+  std::vector<Value> stack_;
+  size_t pc_ = 0;          // the next record
+  bool finished_ = false;  // Return ran, or the code ended
+  Value result_;
+  // with (object) { ... }: the objects whose members names find first, and where their bodies
+  // begin and end.
+  struct With {
+    size_t begin, end;
+    Value object;
+  };
+  std::vector<With> withs_;
+  // The member `name` of a with-object, innermost first; null when none has it.
+  const With* WithHaving(const std::string& name);
+};
+
+}  // namespace player

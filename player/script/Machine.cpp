@@ -1,0 +1,424 @@
+// The machine: calls, members of objects and clips, conversions that depend on the movie.
+#include <algorithm>
+#include <cmath>
+
+#include "player/script/Executor.h"
+
+namespace player {
+
+Machine::Machine(Context& c, Clip& o) : ctx(c), version(c.version), origin(o.owner) {}
+
+std::string Machine::Str(const Value& v) {
+  if (v.type != Value::Type::Object) return ToString(v, version);
+  Value f;
+  if (FindMember(v.object, Key("toString"), v, f) && f.type == Value::Type::Object && f.object->IsFunction()) {
+    std::vector<Value> none;
+    Value r = Call(f, v, none);
+    // A toString that gives no string makes the object print as "[type Object]".
+    if (r.type != Value::Type::String) return "[type Object]";
+    return r.string;
+  }
+  if (v.object->isArray) return Join(*v.object, ",");
+  return ToString(v, version);
+}
+
+Value Machine::ToPrimitive(const Value& v) {
+  if (v.type != Value::Type::Object) return v;
+  Value f;
+  if (FindMember(v.object, Key("valueOf"), v, f) && f.type == Value::Type::Object && f.object->IsFunction()) {
+    std::vector<Value> none;
+    Value r = Call(f, v, none);
+    if (r.type != Value::Type::Object) return r;
+    return Value::String(Str(v));
+  }
+  return Value();  // an object without valueOf (no prototype) has no primitive value
+}
+
+double Machine::Num(const Value& v) {
+  if (v.type == Value::Type::Object) return ToNumber(ToPrimitive(v), version);
+  return ToNumber(v, version);
+}
+
+Object* Machine::NewPlain() {
+  Object* o = NewObject();
+  if (o != nullptr) o->proto = ctx.objectProto;
+  return o;
+}
+
+bool Machine::InstanceOf(const Value& v, const Value& ctor) {
+  if (ctor.type != Value::Type::Object || v.type != Value::Type::Object) {
+    if (ctor.type != Value::Type::Object || v.type != Value::Type::Display) return false;
+  }
+  Value proto = GetMember(ctor, "prototype");
+  if (proto.type != Value::Type::Object) return false;
+  Object* o = PrototypeOf(v);
+  for (int i = 0; o != nullptr && i < kMaxProtoChain; ++i, o = o->proto)
+    if (o == proto.object) return true;
+  return false;
+}
+
+std::string Machine::Join(const Object& array, const std::string& separator) {
+  std::string s;
+  Charge(array.elements.size());
+  // Nested arrays join too, a few levels deep: a string could otherwise grow without bound.
+  if (joinDepth_ >= 4) return s;
+  ++joinDepth_;
+  try {
+    for (size_t i = 0; i < array.elements.size() && s.size() < kMaxStringLength; ++i) {
+      if (i > 0) s += separator;
+      const Value& e = array.elements[i];
+      if (e.type == Value::Type::Undefined && version >= 7) {
+        s += "undefined";
+      } else if (e.type != Value::Type::Undefined) {
+        s += Str(e);
+      }
+    }
+  } catch (...) {
+    --joinDepth_;
+    throw;
+  }
+  --joinDepth_;
+  if (s.size() > kMaxStringLength) s.resize(kMaxStringLength);
+  return s;
+}
+
+double Machine::Random() {
+  uint64_t x = ctx.random;
+  x ^= x >> 12;
+  x ^= x << 25;
+  x ^= x >> 27;
+  ctx.random = x;
+  return double((x * 2685821657736338717ull) >> 11) * (1.0 / 9007199254740992.0);
+}
+
+Value Machine::Run(const ActionBlock& block, size_t begin, size_t end, Activation& act) {
+  if (!block || end > block->size() || begin > end || ctx.depth >= kMaxCallDepth || ctx.halted) return Value();
+  // Restored however the code ends: a script's throw goes on to the caller.
+  struct Nesting {
+    Machine& m;
+    Activation* outer;
+    Nesting(Machine& machine, Activation& act) : m(machine), outer(machine.current) {
+      ++m.ctx.depth;
+      m.current = &act;
+    }
+    ~Nesting() {
+      m.current = outer;
+      --m.ctx.depth;
+    }
+  } nesting(*this, act);
+  Value result;
+  try {
+    Executor e(*this, block, begin, end, act);
+    result = e.Execute();
+  } catch (const swf::ParseError&) {
+    // A damaged action record ends its block.
+  } catch (const OutOfBudget&) {
+    ctx.actionBudget = 0;
+  }
+  return result;
+}
+
+Object* Machine::NewObject() {
+  if (ctx.objectBudget <= 0) return nullptr;
+  --ctx.objectBudget;
+  return ctx.heap.New();
+}
+
+Value Machine::NewArray(std::vector<Value> elements) {
+  if (elements.size() > size_t(std::max(0, ctx.objectBudget))) return Value();
+  Object* o = NewObject();
+  if (o == nullptr) return Value();
+  ctx.objectBudget -= int(elements.size());
+  o->isArray = true;
+  o->proto = ctx.arrayProto;
+  o->elements = std::move(elements);
+  return Value::Obj(o);
+}
+
+Value Machine::Call(const Value& function, const Value& self, std::vector<Value>& args) {
+  Object* superBase = pendingSuperBase_;
+  pendingSuperBase_ = nullptr;
+  if (function.type != Value::Type::Object) return Value();
+  Object* f = function.object;
+  if (f->native != nullptr) {
+    if (ctx.depth >= kMaxCallDepth) return Value();
+    ++ctx.depth;
+    Value r = f->native(*this, self, args);
+    --ctx.depth;
+    return r;
+  }
+  if (f->superBase != nullptr) {
+    // super(...): the superclass's constructor on this object.
+    Value ctor;
+    if (!FindMember(f->superBase, "__constructor__", function, ctor) || ctor.type != Value::Type::Object) return Value();
+    pendingSuperBase_ = f->superBase->proto;
+    return Call(ctor, f->superThis, args);
+  }
+  if (!f->code) return Value();
+  const FunctionCode& code = *f->code;
+  Activation act;
+  act.callee = function;
+  act.superBase = superBase != nullptr ? superBase : PrototypeOf(self);
+  act.target = f->home.lock();
+  if (!act.target) act.target = current != nullptr ? current->target : nullptr;
+  if (!act.target) return Value();
+  act.self = self.IsUndefined() ? Value::Display(act.target) : self;
+  act.chain = f->scope;
+  act.locals = NewObject();
+  if (act.locals == nullptr) return Value();
+  act.constants = code.constants;
+  act.registers.resize(code.v2 ? std::max<size_t>(code.registerCount, 1) : 4);
+  Object* arguments = nullptr;
+  if (!code.v2 || (code.flags & 0x04) || !(code.flags & 0x08)) {  // unless suppressed, `arguments` is made
+    Value a = NewArray(args);
+    if (a.type == Value::Type::Object) {
+      arguments = a.object;
+      arguments->props["callee"] = function;
+      arguments->props["caller"] = current != nullptr && !current->callee.IsUndefined() ? current->callee : Value::Null();
+      arguments->flags["callee"] = arguments->flags["caller"] = Object::kDontEnum;
+    }
+  }
+  if (code.v2) {
+    // Preloaded registers from 1 in this order: this, arguments, super, _root, _parent, _global.
+    size_t r = 1;
+    auto preload = [&](uint16_t flag, const Value& v) {
+      if ((code.flags & flag) && r < act.registers.size()) act.registers[r++] = v;
+    };
+    preload(0x01, act.self);
+    preload(0x04, Value::Obj(arguments));
+    preload(0x10, (code.flags & 0x10) ? SuperObject(act) : Value());
+    Clip* home = act.target->clip.get();
+    preload(0x40, home ? Value::Display(home->Root()->owner->weak_from_this().lock()) : Value());
+    preload(0x80, home && home->parent ? Value::Display(home->parent->owner->weak_from_this().lock()) : Value());
+    preload(0x100, Value::Obj(ctx.globals));
+    if (!(code.flags & 0x02)) act.locals->props["this"] = act.self;
+  } else {
+    act.locals->props["this"] = act.self;
+  }
+  if (arguments != nullptr && !(code.v2 && (code.flags & 0x08))) act.locals->props["arguments"] = Value::Obj(arguments);
+  for (size_t i = 0; i < code.params.size(); ++i) {
+    Value v = i < args.size() ? args[i] : Value();
+    uint8_t reg = code.params[i].first;
+    if (code.v2 && reg != 0) {
+      if (reg < act.registers.size()) act.registers[reg] = std::move(v);
+    } else {
+      act.locals->props[Key(code.params[i].second)] = std::move(v);
+    }
+  }
+  return Run(code.block, code.begin, code.end, act);
+}
+
+bool Machine::FindMember(Object* o, const std::string& key, const Value& self, Value& out) {
+  for (int i = 0; o != nullptr && i < kMaxProtoChain; ++i, o = o->proto) {
+    if (!o->accessors.empty()) {
+      auto a = o->accessors.find(key);
+      if (a != o->accessors.end()) {
+        std::vector<Value> none;
+        out = a->second.get.type == Value::Type::Object ? Call(a->second.get, self, none) : Value();
+        return true;
+      }
+    }
+    auto it = o->props.find(key);
+    if (it != o->props.end()) {
+      out = it->second;
+      return true;
+    }
+  }
+  return false;
+}
+
+Object* Machine::PrototypeOf(const Value& v) const {
+  switch (v.type) {
+    case Value::Type::String: return ctx.stringProto;
+    case Value::Type::Number: return ctx.numberProto;
+    case Value::Type::Boolean: return ctx.booleanProto;
+    case Value::Type::Object: return v.object->proto;
+    case Value::Type::Display: {
+      auto d = v.Target();
+      return d && d->vars != nullptr ? d->vars->proto : nullptr;
+    }
+    default: return nullptr;
+  }
+}
+
+Value Machine::GetMember(const Value& object, const std::string& name) {
+  Value out;
+  switch (object.type) {
+    case Value::Type::Display: {
+      auto d = object.Target();
+      if (!d) return Value();
+      if (GetDisplayProperty(*this, *d, name, out)) return out;
+      std::string key = Key(name);
+      if (d->vars != nullptr && FindMember(d->vars, key, object, out)) return out;
+      if (d->clip) {
+        if (DisplayObject* child = d->clip->ChildNamed(name, version >= 7)) return Value::Display(Hold(child));
+      }
+      return Value();
+    }
+    case Value::Type::String:
+      if (name == "length") return Value::Number(double(object.string.size()));
+      [[fallthrough]];
+    case Value::Type::Number:
+    case Value::Type::Boolean:
+      FindMember(PrototypeOf(object), Key(name), object, out);
+      return out;
+    case Value::Type::Object: {
+      Object* o = object.object;
+      if (o->isArray) {
+        if (name == "length") return Value::Number(double(o->elements.size()));
+        size_t i = 0;
+        if (ArrayIndex(name, i)) return i < o->elements.size() ? o->elements[i] : Value();
+      }
+      std::string key = Key(name);
+      if (auto d = o->transformOf.lock(); d && key == "matrix") return MatrixObject(*this, d->matrix);
+      if (key == "__proto__") return Value::Obj(o->proto);
+      if (o->IsFunction() && key == "prototype" && o->props.find(key) == o->props.end()) {
+        // Made on first use: a function's prototype holds its methods.
+        if (Object* p = NewObject()) {
+          p->proto = ctx.objectProto;
+          p->props["constructor"] = object;
+          p->flags["constructor"] = Object::kDontEnum;
+          o->props[key] = Value::Obj(p);
+          o->flags[key] = Object::kDontEnum;
+        }
+      }
+      FindMember(o, key, object, out);
+      return out;
+    }
+    default: return Value();
+  }
+}
+
+bool Machine::SetThroughAccessor(Object* o, const std::string& key, const Value& self, const Value& value) {
+  for (int i = 0; o != nullptr && i < kMaxProtoChain; ++i, o = o->proto) {
+    if (o->accessors.empty()) continue;
+    auto a = o->accessors.find(key);
+    if (a == o->accessors.end()) continue;
+    std::vector<Value> args{value};
+    if (a->second.set.type == Value::Type::Object) Call(a->second.set, self, args);
+    return true;
+  }
+  return false;
+}
+
+void Machine::SetOwn(Object* o, const std::string& key, const Value& self, Value value) {
+  if (!o->watches.empty()) {
+    auto w = o->watches.find(key);
+    if (w != o->watches.end()) {
+      Object::Watch watch = w->second;  // a copy: the callback may unwatch
+      auto old = o->props.find(key);
+      std::vector<Value> args{Value::String(key), old != o->props.end() ? old->second : Value(), value, watch.data};
+      value = Call(watch.callback, self, args);
+    }
+  }
+  if (SetThroughAccessor(o, key, self, value)) return;
+  if (o->Flags(key) & Object::kReadOnly) return;
+  auto it = o->props.find(key);
+  if (it != o->props.end()) {
+    it->second = std::move(value);
+    return;
+  }
+  if (ctx.objectBudget <= 0) return;
+  --ctx.objectBudget;
+  o->Set(key, std::move(value));
+}
+
+void Machine::SetMember(const Value& object, const std::string& name, const Value& value) {
+  if (object.type == Value::Type::Display) {
+    auto d = object.Target();
+    if (!d || SetDisplayProperty(*this, *d, name, value)) return;
+    Object* vars = d->Vars();
+    if (vars == nullptr) return;
+    SetOwn(vars, Key(name), object, value);
+    if (Lower(name) == "onenterframe" && !d->enterFrameListed && d->clip) {
+      d->enterFrameListed = true;
+      ctx.withEnterFrame.push_back(d);
+    }
+    return;
+  }
+  if (object.type != Value::Type::Object) return;
+  Object* o = object.object;
+  if (o->isArray) {
+    size_t i = 0;
+    bool index = ArrayIndex(name, i);
+    if (name == "length" || index) {
+      size_t size = name == "length" ? size_t(std::max(0.0, std::min(Num(value), double(kMaxElements)))) : i + 1;
+      if (size > kMaxElements) return;
+      if (size > o->elements.size()) {
+        size_t more = size - o->elements.size();
+        if (more > size_t(std::max(0, ctx.objectBudget))) return;
+        ctx.objectBudget -= int(more);
+        o->elements.resize(size);
+      } else if (name == "length") {
+        o->elements.resize(size);
+      }
+      if (index) o->elements[i] = value;
+      return;
+    }
+  }
+  std::string key = Key(name);
+  if (auto d = o->transformOf.lock(); d && key == "matrix") {
+    SetMatrix(*this, *d, value);
+    return;
+  }
+  if (key == "__proto__") {
+    o->proto = value.type == Value::Type::Object ? value.object : nullptr;
+    // A prototype chain that loops is cut where it would come back.
+    int n = 0;
+    for (Object* p = o->proto; p != nullptr && n < kMaxProtoChain; p = p->proto, ++n)
+      if (p == o) {
+        o->proto = nullptr;
+        break;
+      }
+    return;
+  }
+  SetOwn(o, key, object, value);
+}
+
+Value Machine::SuperObject(const Activation& act) {
+  if (act.superBase == nullptr) return Value();
+  Object* o = NewObject();
+  if (o == nullptr) return Value();
+  o->superThis = act.self;
+  o->superBase = act.superBase;
+  o->proto = act.superBase->proto;
+  return Value::Obj(o);
+}
+
+Value Machine::CallMethod(const Value& object, const std::string& name, std::vector<Value>& args) {
+  if (object.type == Value::Type::Object && object.object->superBase != nullptr) {
+    // super.method(): found from the superclass's prototype, run on `this`.
+    Object* s = object.object;
+    Value method;
+    if (!FindMember(s->proto, Key(name), s->superThis, method) || method.type != Value::Type::Object) return Value();
+    pendingSuperBase_ = s->proto;
+    return Call(method, s->superThis, args);
+  }
+  Value method = GetMember(object, name);
+  if (method.type == Value::Type::Object && method.object->IsFunction()) return Call(method, object, args);
+  Value out;
+  switch (object.type) {
+    case Value::Type::Display:
+      if (auto d = object.Target()) CallDisplayMethod(*this, *d, name, args, out);
+      break;
+    case Value::Type::String: CallStringMethod(*this, object.string, name, args, out); break;
+    case Value::Type::Object:
+      if (object.object->isArray) CallArrayMethod(*this, *object.object, name, args, out);
+      break;
+    default: break;
+  }
+  return out;
+}
+
+void Machine::Navigate(DisplayObject& target, const TimelineAction& action) {
+  if (!target.clip) return;
+  if (&target == origin) {
+    // Held: the move may rebuild lists that hold this timeline's parents' children.
+    auto hold = Hold(&target);
+    target.clip->Apply(action);
+    return;
+  }
+  if (ctx.targeted.size() < size_t(kMaxTargetedActions)) ctx.targeted.push_back({Hold(&target), action});
+}
+
+}  // namespace player

@@ -1,0 +1,164 @@
+// Objects and functions: definitions, calls, construction, arrays and objects, classes.
+#include "player/script/Executor.h"
+
+namespace player {
+
+using swf::ActionCode;
+using swf::ActionRecord;
+
+const std::vector<OpEntry>& ObjectOps() {
+  static const std::vector<OpEntry> ops = {
+      {ActionCode::DefineFunction, &Executor::OpDefineFunction},
+      {ActionCode::DefineFunction2, &Executor::OpDefineFunction},
+      {ActionCode::CallFunction, &Executor::OpCallFunction},
+      {ActionCode::CallMethod, &Executor::OpCallMethod},
+      {ActionCode::NewObject, &Executor::OpNewObject},
+      {ActionCode::NewMethod, &Executor::OpNewMethod},
+      {ActionCode::InitArray, &Executor::OpInitArray},
+      {ActionCode::InitObject, &Executor::OpInitObject},
+      {ActionCode::Extends, &Executor::OpExtends},
+      {ActionCode::InstanceOf, &Executor::OpInstanceOf},
+      {ActionCode::CastOp, &Executor::OpCastOp},
+      {ActionCode::ImplementsOp, &Executor::OpImplementsOp},
+  };
+  return ops;
+}
+
+void Executor::OpDefineFunction(const ActionRecord& r) {
+  swf::FunctionHeader h = swf::ReadFunctionHeader(r.Body(), r.code == ActionCode::DefineFunction2);
+  if (h.codeSize > end_ - pc_) throw swf::ParseError("function body past the block");
+  auto fn = std::make_shared<FunctionCode>();
+  fn->block = block_;
+  fn->name = std::move(h.name);
+  fn->params = std::move(h.params);
+  fn->v2 = h.v2;
+  fn->registerCount = h.registerCount;
+  fn->flags = h.flags;
+  fn->begin = pc_;
+  fn->end = pc_ + h.codeSize;
+  fn->constants = act_.constants;
+  pc_ += h.codeSize;
+  Object* f = m_.NewObject();
+  if (f == nullptr) return;
+  f->code = std::move(fn);
+  f->proto = ctx_.functionProto;
+  f->scope = act_.chain;
+  if (act_.locals != nullptr) f->scope.push_back(act_.locals);
+  f->home = Hold(Target());
+  const std::string& name = f->code->name;
+  if (name.empty()) {
+    Push(Value::Obj(f));
+  } else {
+    DefineLocal(name, Value::Obj(f));
+  }
+}
+
+void Executor::OpCallFunction(const ActionRecord&) {
+  std::string name = m_.Str(Pop());
+  std::vector<Value> args = PopArgs();
+  Value f = GetVariable(name);
+  if (f.type == Value::Type::Object && f.object->IsFunction()) {
+    Push(m_.Call(f, Value(), args));
+    return;
+  }
+  // Global functions that act on the timeline: gotoAndStop(5) and the like.
+  Value out;
+  DisplayObject* t = Target();
+  if (t != nullptr && !lostTarget_) CallDisplayMethod(m_, *t, name, args, out);
+  Push(std::move(out));
+}
+
+void Executor::OpCallMethod(const ActionRecord&) {
+  Value nameValue = Pop();
+  Value object = Pop();
+  std::vector<Value> args = PopArgs();
+  std::string name = nameValue.IsUndefined() ? "" : m_.Str(nameValue);
+  if (name.empty()) {
+    Push(m_.Call(object, Value(), args));
+  } else {
+    Push(m_.CallMethod(object, name, args));
+  }
+}
+
+void Executor::OpNewObject(const ActionRecord&) {
+  std::string name = m_.Str(Pop());
+  std::vector<Value> args = PopArgs();
+  Push(Construct(GetVariable(name), name, args));
+}
+
+void Executor::OpNewMethod(const ActionRecord&) {
+  Value nameValue = Pop();
+  Value object = Pop();
+  std::vector<Value> args = PopArgs();
+  std::string name = nameValue.IsUndefined() ? "" : m_.Str(nameValue);
+  Value ctor = name.empty() ? object : m_.GetMember(object, name);
+  Push(Construct(ctor, name, args));
+}
+
+void Executor::OpInitArray(const ActionRecord&) {
+  std::vector<Value> elements = PopArgs();
+  Push(m_.NewArray(std::move(elements)));
+}
+
+void Executor::OpInitObject(const ActionRecord&) {
+  double n = m_.Num(Pop());
+  size_t count = n > 0 ? (n > double(kMaxArgs) ? kMaxArgs : size_t(n)) : 0;
+  Object* o = m_.NewPlain();
+  for (size_t i = 0; i < count; ++i) {
+    Value v = Pop();
+    std::string name = m_.Str(Pop());
+    if (o != nullptr) o->Set(m_.Key(name), std::move(v));
+  }
+  Push(Value::Obj(o));
+}
+
+// sub.prototype = an object whose __proto__ is super.prototype
+void Executor::OpExtends(const ActionRecord&) {
+  Value super = Pop(), sub = Pop();
+  Object* proto = m_.NewObject();
+  if (proto == nullptr) return;
+  Value superProto = m_.GetMember(super, "prototype");
+  if (superProto.type == Value::Type::Object) proto->proto = superProto.object;
+  // What super() calls from the subclass.
+  proto->props["__constructor__"] = super;
+  proto->flags["__constructor__"] = Object::kDontEnum;
+  m_.SetMember(sub, "prototype", Value::Obj(proto));
+}
+
+void Executor::OpInstanceOf(const ActionRecord&) {
+  Value ctor = Pop(), object = Pop();
+  Push(Value::Bool(m_.InstanceOf(object, ctor)));
+}
+
+void Executor::OpCastOp(const ActionRecord&) {
+  Value object = Pop();
+  Pop();
+  Push(std::move(object));
+}
+
+void Executor::OpImplementsOp(const ActionRecord&) {
+  Pop();
+  PopArgs();
+}
+
+Value Executor::Construct(const Value& ctor, const std::string&, std::vector<Value>& args) {
+  if (ctor.type != Value::Type::Object || !ctor.object->IsFunction()) return Value();
+  Object* o = m_.NewObject();
+  if (o == nullptr) return Value();
+  Value self = Value::Obj(o);
+  Value proto = m_.GetMember(ctor, "prototype");
+  if (proto.type == Value::Type::Object) o->proto = proto.object;
+  o->props["__constructor__"] = ctor;
+  o->flags["__constructor__"] = Object::kDontEnum;
+  if (m_.version < 7) {
+    o->props["constructor"] = ctor;
+    o->flags["constructor"] = Object::kDontEnum;
+  }
+  Value made = m_.Call(ctor, self, args);
+  // Native constructors (Array, Object ...) may make the object themselves.
+  if (ctor.object->native != nullptr && (made.type == Value::Type::Object || made.type == Value::Type::Display))
+    return made;
+  return self;
+}
+
+}  // namespace player

@@ -1,0 +1,43 @@
+// Helpers that the built-in objects and the display-object members share. Internal to the
+// interpreter; none of them throws (beyond std::bad_alloc).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "player/Script.h"
+
+namespace player {
+
+constexpr double kPi = 3.14159265358979323846;
+// List keys are file depths; script depths are those less 16384.
+constexpr int32_t kDepthOffset = 16384;
+
+// Argument `i` as a number; NaN when it was not given.
+double Arg(Machine& m, std::vector<Value>& args, size_t i);
+// A colour as the number 0xRRGGBB, and back (opaque).
+Value Rgb(const render::Rgba& c);
+render::Rgba ToRgb(Machine& m, const Value& v);
+// The timeline of createEmptyMovieClip: one empty frame.
+const Timeline& EmptyTimeline();
+// Scales and rotation as scripts see them, taken from the matrix until a script sets one; and the
+// matrix made from them again.
+void Decompose(DisplayObject& d);
+void Compose(DisplayObject& d);
+bool IsField(const DisplayObject& d);
+// A frame argument of gotoAndPlay/gotoAndStop: a number (1-based) or a label; false for neither.
+bool FrameAction(Machine& m, const Value& v, bool play, TimelineAction& a);
+// Lays a changed text field out again, charging the work to the tick.
+void Relayout(Machine& m, DisplayObject& d, EditTextData& e);
+// A string cut to the longest a script may build.
+std::string Cut(std::string s);
+void SetTextFormat(Machine& m, DisplayObject& d, const Value& format);
+Value GetTextFormat(Machine& m, DisplayObject& d);
+// beginGradientFill(type, colors, alphas, ratios, matrix, ...) as a paint; false for what draws
+// no gradient.
+bool GradientPaint(Machine& m, std::vector<Value>& a, render::Paint& paint);
+// A function object around native code; undefined when the heap is full.
+Value NewFunction(Context& ctx, NativeFunction f);
+
+}  // namespace player

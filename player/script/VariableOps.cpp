@@ -1,0 +1,298 @@
+// Variables and members: names along the scope chain, paths, members of objects and clips,
+// properties by number, deletion and enumeration.
+#include <set>
+
+#include "player/script/Executor.h"
+
+namespace player {
+
+using swf::ActionCode;
+using swf::ActionRecord;
+
+namespace {
+
+// A GetProperty/SetProperty index; -1 for what names no property.
+int PropertyIndex(double n) { return n >= 0 && n < 64 ? int(n) : -1; }
+
+}  // namespace
+
+const std::vector<OpEntry>& VariableOps() {
+  static const std::vector<OpEntry> ops = {
+      {ActionCode::GetVariable, &Executor::OpGetVariable},
+      {ActionCode::SetVariable, &Executor::OpSetVariable},
+      {ActionCode::DefineLocal, &Executor::OpDefineLocal},
+      {ActionCode::DefineLocal2, &Executor::OpDefineLocal2},
+      {ActionCode::Delete, &Executor::OpDelete},
+      {ActionCode::Delete2, &Executor::OpDelete2},
+      {ActionCode::GetMember, &Executor::OpGetMember},
+      {ActionCode::SetMember, &Executor::OpSetMember},
+      {ActionCode::GetProperty, &Executor::OpGetProperty},
+      {ActionCode::SetProperty, &Executor::OpSetProperty},
+      {ActionCode::TargetPath, &Executor::OpTargetPath},
+      {ActionCode::Enumerate, &Executor::OpEnumerate},
+      {ActionCode::Enumerate2, &Executor::OpEnumerate},
+  };
+  return ops;
+}
+
+DisplayObject* Executor::ResolvePath(const std::string& path) {
+  DisplayObject* t = Target();
+  if (t == nullptr) return nullptr;
+  if (path.empty()) return t;
+  if (!t->clip) {
+    // A text field has no children; a path from it starts at its parent.
+    if (t->parent == nullptr) return nullptr;
+    t = t->parent->owner;
+  }
+  return t->clip->Resolve(path);
+}
+
+const Executor::With* Executor::WithHaving(const std::string& name) {
+  std::string key = m_.Key(name);
+  for (auto w = withs_.rbegin(); w != withs_.rend(); ++w) {
+    if (w->object.type == Value::Type::Object) {
+      Object* o = w->object.object;
+      for (int i = 0; o != nullptr && i < kMaxProtoChain; ++i, o = o->proto)
+        if (o->props.count(key) != 0) return &*w;
+    } else if (auto d = w->object.Target()) {
+      Value v;
+      if ((d->vars != nullptr && d->vars->props.count(key) != 0) || GetDisplayProperty(m_, *d, name, v) ||
+          (d->clip && d->clip->ChildNamed(name, m_.version >= 7) != nullptr))
+        return &*w;
+    }
+  }
+  return nullptr;
+}
+
+Value Executor::GetPlain(const std::string& name) {
+  if (!withs_.empty()) {
+    if (const With* w = WithHaving(name)) return m_.GetMember(w->object, name);
+  }
+  std::string lower = Lower(name);
+  DisplayObject* t = Target();
+  if (lower == "this") {
+    if (!act_.self.IsUndefined()) return act_.self;
+    return Value::Display(Hold(t));
+  }
+  if (lower == "_global") return Value::Obj(ctx_.globals);
+  if (lower == "super" && act_.locals != nullptr && m_.version >= 6) return m_.SuperObject(act_);
+  if (t != nullptr && t->clip) {
+    if (lower == "_root" || lower == "_level0") return Value::Display(Hold(t->clip->Root()->owner));
+    if (lower == "_parent") return t->clip->parent ? Value::Display(Hold(t->clip->parent->owner)) : Value();
+  }
+  std::string key = m_.Key(name);
+  if (act_.locals != nullptr) {
+    auto it = act_.locals->props.find(key);
+    if (it != act_.locals->props.end()) return it->second;
+    for (auto s = act_.chain.rbegin(); s != act_.chain.rend(); ++s) {
+      auto found = (*s)->props.find(key);
+      if (found != (*s)->props.end()) return found->second;
+    }
+  }
+  if (t != nullptr) {
+    if (t->vars != nullptr) {
+      auto it = t->vars->props.find(key);
+      if (it != t->vars->props.end()) return it->second;
+    }
+    if (t->clip) {
+      if (DisplayObject* child = t->clip->ChildNamed(name, m_.version >= 7)) return Value::Display(Hold(child));
+    }
+    Value property;
+    if (!name.empty() && name[0] == '_' && GetDisplayProperty(m_, *t, name, property)) return property;
+  }
+  if (ctx_.globals != nullptr) {
+    auto it = ctx_.globals->props.find(key);
+    if (it != ctx_.globals->props.end()) return it->second;
+  }
+  return Value();
+}
+
+Value Executor::GetVariable(const std::string& name) {
+  size_t colon = name.rfind(':');
+  if (colon != std::string::npos) {
+    DisplayObject* d = ResolvePath(name.substr(0, colon));
+    return d != nullptr ? m_.GetMember(Value::Display(Hold(d)), name.substr(colon + 1)) : Value();
+  }
+  if (name.find('/') != std::string::npos) return Value::Display(Hold(ResolvePath(name)));
+  size_t dot = name.find('.');
+  if (dot != std::string::npos && dot > 0) {
+    Value v = GetPlain(name.substr(0, dot));
+    size_t start = dot + 1;
+    while (start <= name.size() && !v.IsUndefined()) {
+      size_t next = name.find('.', start);
+      if (next == std::string::npos) next = name.size();
+      v = m_.GetMember(v, name.substr(start, next - start));
+      start = next + 1;
+    }
+    return v;
+  }
+  return GetPlain(name);
+}
+
+void Executor::SetVariable(const std::string& name, Value v) {
+  size_t colon = name.rfind(':');
+  if (colon != std::string::npos) {
+    if (DisplayObject* d = ResolvePath(name.substr(0, colon)))
+      m_.SetMember(Value::Display(Hold(d)), name.substr(colon + 1), v);
+    return;
+  }
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0 && dot + 1 < name.size()) {
+    Value object = GetVariable(name.substr(0, dot));
+    m_.SetMember(object, name.substr(dot + 1), v);
+    return;
+  }
+  if (!withs_.empty()) {
+    if (const With* w = WithHaving(name)) {
+      m_.SetMember(w->object, name, v);
+      return;
+    }
+  }
+  std::string key = m_.Key(name);
+  if (act_.locals != nullptr) {
+    auto it = act_.locals->props.find(key);
+    if (it != act_.locals->props.end()) {
+      it->second = std::move(v);
+      return;
+    }
+    for (auto s = act_.chain.rbegin(); s != act_.chain.rend(); ++s) {
+      auto found = (*s)->props.find(key);
+      if (found != (*s)->props.end()) {
+        found->second = std::move(v);
+        return;
+      }
+    }
+  }
+  if (DisplayObject* t = Target()) m_.SetMember(Value::Display(Hold(t)), name, v);
+}
+
+void Executor::DefineLocal(const std::string& name, Value v) {
+  if (act_.locals != nullptr) {
+    act_.locals->props[m_.Key(name)] = std::move(v);
+  } else if (DisplayObject* t = Target()) {
+    m_.SetMember(Value::Display(Hold(t)), name, v);
+  }
+}
+
+void Executor::OpGetVariable(const ActionRecord&) {
+  Value name = Pop();
+  Push(GetVariable(m_.Str(name)));
+}
+
+void Executor::OpSetVariable(const ActionRecord&) {
+  Value v = Pop();
+  SetVariable(m_.Str(Pop()), std::move(v));
+}
+
+void Executor::OpDefineLocal(const ActionRecord&) {
+  Value v = Pop();
+  DefineLocal(m_.Str(Pop()), std::move(v));
+}
+
+void Executor::OpDefineLocal2(const ActionRecord&) {
+  std::string name = m_.Str(Pop());
+  if (act_.locals != nullptr) act_.locals->props.emplace(m_.Key(name), Value());
+}
+
+namespace {
+
+// Deletes o's own member `key` unless it is flagged DONT_DELETE; whether it did.
+bool DeleteOwn(Object* o, const std::string& key) {
+  if (o == nullptr || (o->Flags(key) & Object::kDontDelete)) return false;
+  bool done = o->props.erase(key) > 0;
+  done = o->accessors.erase(key) > 0 || done;
+  if (done) o->flags.erase(key);
+  return done;
+}
+
+}  // namespace
+
+void Executor::OpDelete(const ActionRecord&) {
+  std::string name = m_.Str(Pop());
+  Value object = Pop();
+  bool done = false;
+  if (object.type == Value::Type::Object) {
+    done = DeleteOwn(object.object, m_.Key(name));
+  } else if (auto d = object.Target()) {
+    done = DeleteOwn(d->vars, m_.Key(name));
+  }
+  Push(Value::Bool(done));
+}
+
+void Executor::OpDelete2(const ActionRecord&) {
+  std::string key = m_.Key(m_.Str(Pop()));
+  bool done = false;
+  if (act_.locals != nullptr) done = DeleteOwn(act_.locals, key);
+  for (auto s = act_.chain.rbegin(); !done && s != act_.chain.rend(); ++s) done = DeleteOwn(*s, key);
+  DisplayObject* t = Target();
+  if (!done && t != nullptr) done = DeleteOwn(t->vars, key);
+  if (!done && ctx_.globals != nullptr) done = DeleteOwn(ctx_.globals, key);
+  Push(Value::Bool(done));
+}
+
+void Executor::OpGetMember(const ActionRecord&) {
+  std::string name = m_.Str(Pop());
+  Value object = Pop();
+  Push(m_.GetMember(object, name));
+}
+
+void Executor::OpSetMember(const ActionRecord&) {
+  Value v = Pop();
+  std::string name = m_.Str(Pop());
+  Value object = Pop();
+  m_.SetMember(object, name, v);
+}
+
+void Executor::OpGetProperty(const ActionRecord&) {
+  int index = PropertyIndex(m_.Num(Pop()));
+  Value target = Pop();
+  DisplayObject* d = target.type == Value::Type::Display ? target.Target().get() : ResolvePath(m_.Str(target));
+  Value out;
+  const char* name = PropertyName(index);
+  if (d != nullptr && name != nullptr) GetDisplayProperty(m_, *d, name, out);
+  Push(std::move(out));
+}
+
+void Executor::OpSetProperty(const ActionRecord&) {
+  Value v = Pop();
+  int index = PropertyIndex(m_.Num(Pop()));
+  Value target = Pop();
+  auto d = target.type == Value::Type::Display ? target.Target() : Hold(ResolvePath(m_.Str(target)));
+  const char* name = PropertyName(index);
+  if (d && name != nullptr) SetDisplayProperty(m_, *d, name, v);
+}
+
+void Executor::OpTargetPath(const ActionRecord&) {
+  Value v = Pop();
+  auto d = v.Target();
+  Push(d ? Value::String(TargetPath(*d, true)) : Value());
+}
+
+void Executor::OpEnumerate(const ActionRecord& r) {
+  Value v = Pop();
+  Value object = r.code == ActionCode::Enumerate ? GetVariable(m_.Str(v)) : v;
+  Push(Value::Null());
+  Object* o = object.type == Value::Type::Object ? object.object : nullptr;
+  if (auto d = object.Target()) o = d->vars;
+  if (o == nullptr) return;
+  // Own members first, newest first, then those inherited; names met before and DONT_ENUM ones
+  // are left out. Pushed in reverse, so the loop that pops them meets them in that order.
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  int level = 0;
+  for (Object* at = o; at != nullptr && level < kMaxProtoChain; at = at->proto, ++level) {
+    m_.Charge(at->order.size() + at->elements.size());
+    at->CompactOrder();
+    std::vector<std::string> here;
+    for (size_t i = 0; i < at->elements.size(); ++i) here.push_back(NumberToString(double(i)));
+    for (const auto& name : at->order) here.push_back(name);
+    for (auto it = here.rbegin(); it != here.rend(); ++it) {
+      if (!seen.insert(*it).second) continue;
+      if (at->Flags(*it) & Object::kDontEnum) continue;
+      names.push_back(*it);
+    }
+  }
+  for (auto it = names.rbegin(); it != names.rend(); ++it) Push(Value::String(*it));
+}
+
+}  // namespace player
