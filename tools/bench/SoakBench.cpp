@@ -102,6 +102,7 @@ std::vector<Result> RunAll(const char* self, const std::vector<std::string>& mov
   std::filesystem::create_directories(tmp);
   while (next < movies.size() || !running.empty()) {
     while (next < movies.size() && int(running.size()) < jobs) {
+      std::fflush(stdout);  // or the child would write our buffered lines again
       const std::string out = tmp + "/" + std::to_string(next);
       pid_t pid = fork();
       if (pid == 0) {
