@@ -187,10 +187,16 @@ Value ColorSetTransform(Machine& m, const Value& self, std::vector<Value>& a) {
   auto d = ColorTarget(m, self);
   if (!d || a.empty() || a[0].type != Value::Type::Object) return Value();
   auto field = [&](const char* name, float& into, float scale) {
-    Value v = m.GetMember(a[0], name);
-    if (v.IsUndefined()) return;
+    // Only the object's own members count: what it inherits is not read.
+    auto own = a[0].object->props.find(m.Key(name));
+    if (own == a[0].object->props.end() || own->second.IsUndefined()) return;
+    const Value& v = own->second;
     double x = m.Num(v);
-    into = std::isfinite(x) ? float(std::clamp(x, -1e5, 1e5) / scale) : 0;
+    if (std::isnan(x)) {
+      into = 0;
+    } else if (std::isfinite(x)) {
+      into = float(std::clamp(x, -1e5, 1e5) / scale);
+    }  // infinities leave the channel as it was
   };
   render::ColorTransform& c = d->colors;
   field("ra", c.mulR, 100);
@@ -447,9 +453,27 @@ void InitGlobals(Context& ctx) {
   auto object = g->props.find(key("Object"));
   if (object != g->props.end() && object->second.type == Value::Type::Object)
     add(object->second.object, key("registerClass").c_str(), RegisterClass);
-  // MovieClip: a prototype for classes of clips; its methods are built in.
+  // MovieClip and TextField: prototypes with the built-in methods, for classes of clips.
   Value movieClip = NewFunction(ctx, Nothing);
-  if (movieClip.type == Value::Type::Object) g->props[key("MovieClip")] = movieClip;
+  Value textField = NewFunction(ctx, Nothing);
+  Object* movieClipProto = ctx.heap.New();
+  Object* textFieldProto = ctx.heap.New();
+  if (movieClip.type == Value::Type::Object && textField.type == Value::Type::Object && movieClipProto != nullptr &&
+      textFieldProto != nullptr) {
+    movieClipProto->proto = textFieldProto->proto = ctx.objectProto;
+    ctx.movieClipProto = movieClipProto;
+    ctx.textFieldProto = textFieldProto;
+    const std::pair<Value*, Object*> classes[] = {{&movieClip, movieClipProto}, {&textField, textFieldProto}};
+    for (const auto& [ctor, proto] : classes) {
+      ctor->object->props["prototype"] = Value::Obj(proto);
+      ctor->object->flags["prototype"] = Object::kDontEnum;
+      proto->props["constructor"] = *ctor;
+      proto->flags["constructor"] = Object::kDontEnum;
+    }
+    AddDisplayMethods(ctx, *movieClipProto, *textFieldProto);
+    g->props[key("MovieClip")] = movieClip;
+    g->props[key("TextField")] = textField;
+  }
   Object* flash = ctx.heap.New();
   Object* geom = ctx.heap.New();
   Value matrix = NewFunction(ctx, MatrixFn);

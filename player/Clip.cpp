@@ -62,7 +62,10 @@ Object* DisplayObject::Vars() {
   if (vars == nullptr && ctx->objectBudget > 0) {
     --ctx->objectBudget;
     vars = ctx->heap.New();
-    if (vars != nullptr) ctx->withVars.insert(this);
+    if (vars != nullptr) {
+      ctx->withVars.insert(this);
+      vars->proto = clip ? ctx->movieClipProto : ctx->textFieldProto;
+    }
   }
   return vars;
 }
@@ -82,9 +85,10 @@ Clip::~Clip() {
 int Clip::Total() const { return std::max(1, timeline.totalFrames); }
 
 void Clip::Start() {
+  size_t mark = ctx.actionQueue.size();
   ApplyFrame(0);
   frame = 0;
-  RunActions();
+  QueueActions(mark);
 }
 
 void Clip::ApplyFrame(int f) {
@@ -182,17 +186,15 @@ void Clip::Place(const swf::PlaceObject& p, const std::shared_ptr<const std::vec
   }
 }
 
-void Clip::RunActions() {
+void Clip::QueueActions(size_t at) {
   if (gotoNesting >= kMaxGotoNesting || size_t(frame) >= timeline.frames.size()) return;
   const Frame& f = timeline.frames[size_t(frame)];
-  for (const auto& block : f.initActions) {
-    if (ctx.actionBudget <= 0) return;
-    RunBlock(*this, block);
-  }
-  for (const auto& block : f.actions) {
-    if (ctx.actionBudget <= 0) return;
-    RunBlock(*this, block);
-  }
+  std::vector<QueuedBlock> blocks;
+  for (const auto& block : f.initActions) blocks.push_back({owner->weak_from_this(), block});
+  for (const auto& block : f.actions) blocks.push_back({owner->weak_from_this(), block});
+  if (blocks.empty() || ctx.actionQueue.size() + blocks.size() > size_t(kMaxQueuedBlocks)) return;
+  auto where = ctx.actionQueue.begin() + long(std::min(at, ctx.actionQueue.size()));
+  ctx.actionQueue.insert(where, blocks.begin(), blocks.end());
 }
 
 void Clip::Apply(const TimelineAction& a) {
@@ -275,6 +277,7 @@ DisplayObject* Clip::Resolve(const std::string& path) {
 void Clip::Goto(int target) {
   target = std::clamp(target, 0, Total() - 1);
   if (target == frame) return;
+  size_t mark = ctx.actionQueue.size();
   if (target > frame) {
     for (int f = frame + 1; f <= target; ++f) ApplyFrame(f);
   } else {
@@ -312,16 +315,17 @@ void Clip::Goto(int target) {
   }
   frame = target;
   ++gotoNesting;
-  RunActions();
+  QueueActions(mark);
   --gotoNesting;
 }
 
 void Clip::Step(bool loop) {
   if (!playing) return;
   if (frame + 1 < Total()) {
+    size_t mark = ctx.actionQueue.size();
     ApplyFrame(frame + 1);
     ++frame;
-    RunActions();
+    QueueActions(mark);
   } else if (!loop) {
     playing = false;
   } else if (Total() > 1) {
@@ -332,8 +336,9 @@ void Clip::Step(bool loop) {
 void Clip::StepChildren() {
   // A snapshot: scripts run while stepping may change this list.
   std::vector<std::shared_ptr<DisplayObject>> children;
-  for (const auto& entry : list) {
-    if (entry.second->clip && entry.second->clip->bornTick != ctx.tick) children.push_back(entry.second);
+  // From the top depth down, as the original player steps them.
+  for (auto entry = list.rbegin(); entry != list.rend(); ++entry) {
+    if (entry->second->clip && entry->second->clip->bornTick != ctx.tick) children.push_back(entry->second);
   }
   for (const auto& child : children) {
     if (child->parent != this || !child->clip) continue;  // removed meanwhile

@@ -69,6 +69,13 @@ struct Interval {
   double period = 0, next = 0;  // milliseconds
 };
 
+// A frame's action block waiting in the action queue, with the timeline it runs on.
+struct QueuedBlock {
+  std::weak_ptr<DisplayObject> target;
+  ActionBlock block;
+};
+constexpr int kMaxQueuedBlocks = 100000;
+
 struct Context {
   const Movie* movie = nullptr;
   int version = 8;  // the movie's SWF version: conversions and name matching depend on it
@@ -89,6 +96,8 @@ struct Context {
   size_t heapAtCollection = 0;           // heap size after the last collection
   uint64_t random = 0x2545F4914F6CDD1Dull;  // fixed seed: renders repeat
   std::deque<QueuedAction> targeted;
+  // Frame actions in the order they run: a frame's own before those of the children it placed.
+  std::deque<QueuedBlock> actionQueue;
   Heap heap;
   Object* globals = nullptr;
   // The built-in prototypes: what plain objects, functions, arrays and wrapped primitives inherit.
@@ -98,6 +107,8 @@ struct Context {
   Object* stringProto = nullptr;
   Object* numberProto = nullptr;
   Object* booleanProto = nullptr;
+  Object* movieClipProto = nullptr;
+  Object* textFieldProto = nullptr;
   // Display objects with script members, for the collector: those members are alive.
   std::unordered_set<DisplayObject*> withVars;
   std::vector<std::weak_ptr<DisplayObject>> withEnterFrame;  // clips that were given onEnterFrame
@@ -189,7 +200,9 @@ struct Clip {
   void Start();
   void ApplyFrame(int f);
   void Place(const swf::PlaceObject& p, const std::shared_ptr<const std::vector<ClipEvent>>& clipEvents);
-  void RunActions();
+  // Queues the current frame's init actions and actions at position `at` of the action queue
+  // (before what placing the frame's children queued): they run when the queue is run.
+  void QueueActions(size_t at);
   void Apply(const TimelineAction& a);
   // Shows frame `target` (0-based, clamped) and runs its actions.
   void Goto(int target);

@@ -292,6 +292,7 @@ Player::Player(std::shared_ptr<const Movie> movie, int actionsPerTick, TraceSink
   rootObject_->clip = std::make_unique<Clip>(*ctx_, movie_->main, nullptr, rootObject_.get());
   root_ = rootObject_->clip.get();
   root_->Start();
+  RunActionQueue(*ctx_);
   EndTick();
 }
 
@@ -339,6 +340,7 @@ void Player::EndTick() {
 void Player::GotoFrame(int frame) {
   BeginTick();
   root_->Goto(frame - 1);
+  RunActionQueue(*ctx_);
   EndTick();
 }
 
@@ -352,10 +354,14 @@ bool Player::DisplayChanged() const { return ctx_->changed; }
 
 void Player::Advance() {
   BeginTick();
+  // enterFrame handlers first, then the timelines step and the frame actions they queued run.
+  RunEnterFrame(*ctx_);
+  RunActionQueue(*ctx_);
   root_->Step(loop_);
   root_->StepChildren();
-  RunEnterFrame(*ctx_);
+  RunActionQueue(*ctx_);
   RunIntervals(*ctx_, *root_);
+  RunActionQueue(*ctx_);
   EndTick();
 }
 

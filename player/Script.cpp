@@ -37,6 +37,21 @@ void RunBlock(Clip& clip, const ActionBlock& block) {
   }
 }
 
+void RunActionQueue(Context& ctx) {
+  while (!ctx.actionQueue.empty()) {
+    if (ctx.actionBudget <= 0 || ctx.halted) {
+      ctx.actionQueue.clear();
+      return;
+    }
+    QueuedBlock next = std::move(ctx.actionQueue.front());
+    ctx.actionQueue.pop_front();
+    auto d = next.target.lock();
+    // A clip removed since its actions were queued runs none of them.
+    if (!d || !d->clip || (d->parent == nullptr && d->clip->parent != nullptr)) continue;
+    RunBlock(*d->clip, next.block);
+  }
+}
+
 void RunClipEvents(DisplayObject& obj, uint32_t events) {
   if (!obj.clip || !obj.clipEvents) return;
   auto handlers = obj.clipEvents;  // held: a handler may replace the object's
@@ -192,6 +207,10 @@ void ConstructClip(Context& ctx, DisplayObject& obj) {
 void CollectGarbage(Context& ctx) {
   if (ctx.heap.Size() < 2 * ctx.heapAtCollection + 256 && ctx.stringBudget > kStringBudget / 2) return;
   Heap::Mark(ctx.globals);
+  // The built-in prototypes stay, whatever scripts did to the names that lead to them.
+  for (Object* proto : {ctx.objectProto, ctx.functionProto, ctx.arrayProto, ctx.stringProto, ctx.numberProto,
+                        ctx.booleanProto, ctx.movieClipProto, ctx.textFieldProto})
+    Heap::Mark(proto);
   for (const auto& entry : ctx.classes) Heap::Mark(entry.second);
   for (const auto& i : ctx.intervals) {
     Heap::Mark(i.function);

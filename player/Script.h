@@ -26,6 +26,9 @@ struct ScriptThrow : std::exception {
 
 // Runs an action block with `clip` as its timeline.
 void RunBlock(Clip& clip, const ActionBlock& block);
+// Runs the queued frame actions, first in first out, including those they queue; past the
+// tick's allowance the rest are dropped.
+void RunActionQueue(Context& ctx);
 // Runs the onClipEvent handlers of `obj` for any of `events`, on its own timeline.
 void RunClipEvents(DisplayObject& obj, uint32_t events);
 // Calls onEnterFrame (and onClipEvent(enterFrame)) on every clip that has one, in the order they
@@ -111,6 +114,7 @@ class Machine {
   double Random();
 
   Activation* current = nullptr;  // the innermost running code
+  const Object* calling = nullptr;  // the native function running now
 
  private:
   int joinDepth_ = 0;  // arrays being joined inside one another
@@ -122,6 +126,9 @@ class Machine {
 bool GetDisplayProperty(Machine& m, DisplayObject& d, const std::string& name, Value& out);
 bool SetDisplayProperty(Machine& m, DisplayObject& d, const std::string& name, const Value& v);
 bool CallDisplayMethod(Machine& m, DisplayObject& d, const std::string& name, std::vector<Value>& args, Value& out);
+// Puts the built-in clip and text field methods on the MovieClip and TextField prototypes as
+// functions (so scripts see them, replace them and call them through call and apply).
+void AddDisplayMethods(Context& ctx, Object& movieClipProto, Object& textFieldProto);
 bool CallStringMethod(Machine& m, const std::string& s, const std::string& name, std::vector<Value>& args, Value& out);
 bool CallArrayMethod(Machine& m, Object& a, const std::string& name, std::vector<Value>& args, Value& out);
 // flash.geom.Matrix objects: one made from a matrix (translation in pixels), and a display

@@ -150,7 +150,11 @@ double ToNumber(const Value& v, int version) {
       return version >= 7 ? std::numeric_limits<double>::quiet_NaN() : 0;
     case Value::Type::Boolean: return v.boolean ? 1 : 0;
     case Value::Type::Number: return v.number;
-    case Value::Type::String: return StringToNumber(v.string, version);
+    case Value::Type::String: {
+      double n = StringToNumber(v.string, version);
+      // SWF 4 knew no NaN: what is not a number is 0.
+      return std::isnan(n) && version < 5 ? 0 : n;
+    }
     default: return std::numeric_limits<double>::quiet_NaN();
   }
 }

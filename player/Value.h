@@ -75,6 +75,7 @@ struct Object {
   std::vector<Object*> scope;             // activations around the definition, outermost first
   std::weak_ptr<DisplayObject> home;      // the timeline it was defined on
   NativeFunction native = nullptr;
+  const char* nativeName = nullptr;  // a native that serves several names: the one it was made for
   std::weak_ptr<DisplayObject> transformOf;  // clip.transform: its matrix is the clip's
   // `super` objects: the `this` their methods run on and the prototype they stand for.
   Value superThis;

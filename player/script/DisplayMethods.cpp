@@ -289,7 +289,41 @@ const std::unordered_map<std::string, MethodEntry>& Methods() {
   return table;
 }
 
+// The function object of a built-in method: it calls the method of that name on `this`.
+Value MethodThunk(Machine& m, const Value& self, Args& args) {
+  Value out;
+  auto d = self.Target();
+  if (d && m.calling != nullptr && m.calling->nativeName != nullptr) CallDisplayMethod(m, *d, m.calling->nativeName, args, out);
+  return out;
+}
+
+// The names as scripts spell them (the table keys are lower case).
+constexpr const char* kMethodNames[] = {
+    "play", "stop", "nextFrame", "prevFrame", "gotoAndPlay", "gotoAndStop", "getNextHighestDepth", "attachMovie",
+    "createEmptyMovieClip", "createTextField", "duplicateMovieClip", "swapDepths", "getDepth", "removeMovieClip",
+    "removeTextField", "setMask", "getBytesLoaded", "getBytesTotal", "moveTo", "lineTo", "curveTo", "lineStyle",
+    "beginFill", "beginGradientFill", "endFill", "clear", "setTextFormat", "setNewTextFormat", "getTextFormat",
+    "getNewTextFormat"};
+
 }  // namespace
+
+void AddDisplayMethods(Context& ctx, Object& movieClipProto, Object& textFieldProto) {
+  const auto& table = Methods();
+  for (const char* name : kMethodNames) {
+    auto it = table.find(Lower(name));
+    if (it == table.end()) continue;
+    for (Object* proto : {&movieClipProto, &textFieldProto}) {
+      bool has = it->second.on == On::Both || (it->second.on == On::Clips) == (proto == &movieClipProto);
+      if (!has) continue;
+      Value fn = NewFunction(ctx, MethodThunk);
+      if (fn.type != Value::Type::Object) return;
+      fn.object->nativeName = name;
+      std::string key = ctx.version < 7 ? Lower(name) : std::string(name);
+      proto->props[key] = fn;
+      proto->flags[key] = Object::kDontEnum;
+    }
+  }
+}
 
 bool CallDisplayMethod(Machine& m, DisplayObject& d, const std::string& name, std::vector<Value>& args, Value& out) {
   const auto& table = Methods();

@@ -143,7 +143,17 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
   if (f->native != nullptr) {
     if (ctx.depth >= kMaxCallDepth) return Value();
     ++ctx.depth;
-    Value r = f->native(*this, self, args);
+    const Object* outer = calling;
+    calling = f;
+    Value r;
+    try {
+      r = f->native(*this, self, args);
+    } catch (...) {
+      calling = outer;
+      --ctx.depth;
+      throw;
+    }
+    calling = outer;
     --ctx.depth;
     return r;
   }
@@ -249,7 +259,8 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
       if (!d) return Value();
       if (GetDisplayProperty(*this, *d, name, out)) return out;
       std::string key = Key(name);
-      if (d->vars != nullptr && FindMember(d->vars, key, object, out)) return out;
+      Object* start = d->vars != nullptr ? d->vars : d->clip ? ctx.movieClipProto : ctx.textFieldProto;
+      if (FindMember(start, key, object, out)) return out;
       if (d->clip) {
         if (DisplayObject* child = d->clip->ChildNamed(name, version >= 7)) return Value::Display(Hold(child));
       }

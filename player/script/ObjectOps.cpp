@@ -42,8 +42,11 @@ void Executor::OpDefineFunction(const ActionRecord& r) {
   if (f == nullptr) return;
   f->code = std::move(fn);
   f->proto = ctx_.functionProto;
-  f->scope = act_.chain;
-  if (act_.locals != nullptr) f->scope.push_back(act_.locals);
+  // SWF 5 functions close over nothing: they see their timeline and _global only.
+  if (m_.version >= 6) {
+    f->scope = act_.chain;
+    if (act_.locals != nullptr) f->scope.push_back(act_.locals);
+  }
   f->home = Hold(Target());
   const std::string& name = f->code->name;
   if (name.empty()) {

@@ -107,7 +107,14 @@ void Executor::OpArithmetic(const ActionRecord& r) {
     case ActionCode::Add: out = a + b; break;
     case ActionCode::Subtract: out = a - b; break;
     case ActionCode::Multiply: out = a * b; break;
-    case ActionCode::Divide: out = a / b; break;
+    case ActionCode::Divide:
+      // SWF 4 gave an error string for a division by zero.
+      if (b == 0 && m_.version < 5) {
+        Push(Value::String("#ERROR#"));
+        return;
+      }
+      out = a / b;
+      break;
     default: out = std::fmod(a, b); break;
   }
   Push(Value::Number(out));

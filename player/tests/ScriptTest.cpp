@@ -671,8 +671,8 @@ TEST(Script, ClipEventsRunOnLoadAndEveryTick) {
 }
 
 TEST(Script, TimelinesReadEachOthersVariables) {
-  // The sprite sets v = 4 in its first frame (run when placed); the root then reads spr.v and
-  // calls spr's function that sends the root to that frame.
+  // The sprite sets v = 4 in its first frame (queued after the root's frame 1 actions); in frame 2
+  // the root reads spr.v and calls spr's function that sends the root to that frame.
   Asm body;  // function go(f) { _root.gotoAndStop(f); }
   body.Get("f").Num(1).Get("_root").Str("gotoAndStop").Op(0x52).Op(0x17);
   Asm spriteCode;
@@ -685,9 +685,11 @@ TEST(Script, TimelinesReadEachOthersVariables) {
   TagStream t;
   t.Sprite(2, sprite);
   t.Place(1, 2, 0, 0, 0, "spr");
+  t.ShowFrame();
   t.Actions(rootCode.code);
-  for (int f = 1; f <= 6; ++f) t.ShowFrame();
+  for (int f = 2; f <= 6; ++f) t.ShowFrame();
   player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
+  p.Advance();
   EXPECT_EQ(p.CurrentFrame(), 4);
   EXPECT_FALSE(p.IsPlaying());
 }
@@ -785,4 +787,117 @@ TEST(Script, MemberNamesThatAreNotIndicesLeaveArrayElementsAlone) {
     EXPECT_EQ(lines[1], "9") << c.name;
     EXPECT_EQ(lines[2], c.joined) << c.name;
   }
+}
+
+namespace {
+
+// Every trace() line of `frames` frames of a one-frame-script movie.
+std::vector<std::string> TraceOf(const Asm& code, int version = 8) {
+  TagStream t;
+  t.Actions(code.code);
+  t.ShowFrame();
+  t.ShowFrame();
+  std::vector<std::string> lines;
+  const std::vector<uint8_t> bytes = swf::testing::Movie(t, 10, 10, 12, false, -1, version);
+  player::Player p(Load(bytes), 0, [&lines](const std::string& line) { lines.push_back(line); });
+  return lines;
+}
+
+// try { a } catch (e) { b } finally { c }, each body given as code.
+Asm Try(Asm a, const Asm& body, const Asm* handler, const Asm* finally) {
+  std::vector<uint8_t> r{uint8_t((handler ? 1 : 0) | (finally ? 2 : 0))};
+  auto size = [&r](size_t n) {
+    r.push_back(uint8_t(n));
+    r.push_back(uint8_t(n >> 8));
+  };
+  size(body.code.size());
+  size(handler ? handler->code.size() : 0);
+  size(finally ? finally->code.size() : 0);
+  for (char c : std::string("e")) r.push_back(uint8_t(c));
+  r.push_back(0);
+  a.Record(0x8F, r);
+  a.code.insert(a.code.end(), body.code.begin(), body.code.end());
+  if (handler) a.code.insert(a.code.end(), handler->code.begin(), handler->code.end());
+  if (finally) a.code.insert(a.code.end(), finally->code.begin(), finally->code.end());
+  return a;
+}
+
+}  // namespace
+
+TEST(Script, ExceptionsGoToTheNearestCatchAndFinallyAlwaysRuns) {
+  Asm throwX = Asm().Str("x").Op(0x2A);
+  Asm traceE = Asm().Get("e").Op(0x26);
+  Asm traceF = Asm().Str("f").Op(0x26);
+  Asm callThrower = Asm().Num(0).Str("thrower").Op(0x3D).Op(0x17);
+  Asm thrower = Asm().Function("thrower", {}, Asm().Str("y").Op(0x2A).code);
+  struct Case {
+    const char* name;
+    Asm code;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"caught, then finally", Try(Asm(), throwX, &traceE, &traceF), {"x", "f"}},
+      {"no throw: finally only", Try(Asm(), Asm().Str("t").Op(0x26), &traceE, &traceF), {"t", "f"}},
+      {"thrown in a function", Try(thrower, callThrower, &traceE, nullptr), {"y"}},
+      {"no catch: finally, then uncaught", Try(Asm(), throwX, nullptr, &traceF).Str("after").Op(0x26),
+       {"f", "Warning: Uncaught exception, x"}},
+      {"uncaught ends the script", Asm().Str("z").Op(0x2A).Str("after").Op(0x26), {"Warning: Uncaught exception, z"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TraceOf(c.code), c.expected) << c.name;
+}
+
+TEST(Script, ObjectsConvertThroughValueOfAndToString) {
+  // o = {valueOf: function () { return 5; }, toString: function () { return "five"; }}
+  Asm make;
+  make.Str("o").Str("valueOf").Function("", {}, Asm().Num(5).Op(0x3E).code);
+  make.Str("toString").Function("", {}, Asm().Str("five").Op(0x3E).code).Num(2).Op(0x43).Op(0x1D);
+  struct Case {
+    const char* name;
+    Asm use;
+    const char* expected;
+  } cases[] = {
+      {"o + 1 adds valueOf", Asm().Get("o").Num(1).Op(0x47), "6"},
+      {"o < 6 compares valueOf", Asm().Get("o").Num(6).Op(0x48), "true"},
+      {"o == 5", Asm().Get("o").Num(5).Op(0x49), "true"},
+      {"String(o) calls toString", Asm().Get("o").Num(1).Str("String").Op(0x3D), "five"},
+      {"[o, o].join()", Asm().Get("o").Get("o").Num(2).Op(0x42).Num(0).Op(0x4D).Str("join").Op(0x52), "five,five"},
+      {"trace(o) prints toString", Asm().Get("o"), "five"},
+  };
+  for (const Case& c : cases) {
+    Asm a = make;
+    a.code.insert(a.code.end(), c.use.code.begin(), c.use.code.end());
+    a.Op(0x26);
+    std::vector<std::string> lines = TraceOf(a);
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_EQ(lines[0], c.expected) << c.name;
+  }
+}
+
+TEST(Script, NumbersPrintAsTheOriginalPlayerPrintsThem) {
+  struct Case {
+    double n;
+    const char* expected;
+  } cases[] = {{0.1 + 0.2, "0.3"},        {1e15, "1e+15"},       {123456789012345.0, "123456789012345"},
+               {0.00001, "0.00001"},      {0.000001, "1e-6"},    {-2.5, "-2.5"},
+               {1.0 / 3, "0.333333333333333"}, {-1e-7, "-1e-7"}};
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = TraceOf(Asm().Num(c.n).Op(0x26));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], c.expected);
+  }
+}
+
+TEST(Script, AParentsFrameActionsRunBeforeThoseOfTheChildrenItPlaces) {
+  TagStream sprite;
+  sprite.Actions(Asm().Str("child").Op(0x26).code);
+  sprite.ShowFrame();
+  TagStream t;
+  t.Sprite(2, sprite);
+  t.Place(1, 2, 0, 0, 0, "spr");
+  t.Actions(Asm().Str("root").Op(0x26).code);
+  t.ShowFrame();
+  t.ShowFrame();
+  std::vector<std::string> lines;
+  player::Player p(Load(swf::testing::Movie(t, 10, 10, 12)), 0,
+                   [&lines](const std::string& line) { lines.push_back(line); });
+  EXPECT_EQ(lines, (std::vector<std::string>{"root", "child"}));
 }
