@@ -34,15 +34,15 @@ struct Decoded {
 };
 
 // One pass of liblzma's decoder of the .lzma format, whose 13-byte header is the properties (with
-// `dictionary` in place of the declared dictionary size) and the uncompressed size (all ones:
+// `dictionary` in place of the declared dictionary size) and the uncompressed size (UINT64_MAX:
 // unknown, the end marker or the input ends it).
-Decoded Decode(uint8_t propertiesByte, uint32_t dictionary, std::optional<uint64_t> size, const uint8_t* data,
+Decoded Decode(uint8_t propertiesByte, uint32_t dictionary, uint64_t size, const uint8_t* data,
                size_t dataSize, size_t limit) {
   Decoded result;
   uint8_t header[13];
   header[0] = propertiesByte;
   PutLe(header + 1, dictionary, 4);
-  PutLe(header + 5, size ? *size : UINT64_MAX, 8);
+  PutLe(header + 5, size, 8);
   LzmaStream stream;
   lzma_stream* z = stream.get();
   // The dictionary is bounded by the caller; the memory limit guards what liblzma adds to it.
@@ -93,7 +93,7 @@ std::vector<uint8_t> LzmaDecodeUpTo(const uint8_t (&properties)[kLzmaPropertiesS
   const uint64_t most = std::max<uint64_t>(sized ? *declaredSize : limit, 4096);
   const uint32_t dictionary = uint32_t(std::min<uint64_t>(ReadU32(properties + 1), most));
   const uint32_t first = std::min(dictionary, kFirstDictionary);
-  const std::optional<uint64_t> expected = sized ? declaredSize : std::nullopt;
+  const uint64_t expected = sized ? *declaredSize : UINT64_MAX;
   Decoded d = Decode(properties[0], first, expected, data, size, limit);
   // A match reaching further back than the small dictionary is a data error that the full one
   // may not have: decode again with it (a reach beyond the output so far is damage either way).
