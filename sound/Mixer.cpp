@@ -211,8 +211,9 @@ void Mixer::MixVoice(Voice& v, int32_t* acc, size_t frames) {
     const bool hasNext = at + 1 < end;
     const int16_t* a = data + at * channels;
     const int16_t* b = hasNext ? a + channels : a;
-    int32_t left = a[0] + ((int32_t(b[0]) - a[0]) * frac >> 16);
-    int32_t right = channels == 2 ? a[1] + ((int32_t(b[1]) - a[1]) * frac >> 16) : left;
+    // The difference of two samples times the fraction needs more than 32 bits.
+    int32_t left = a[0] + int32_t((int64_t(b[0]) - a[0]) * frac >> 16);
+    int32_t right = channels == 2 ? a[1] + int32_t((int64_t(b[1]) - a[1]) * frac >> 16) : left;
     if (!v.envelope.empty()) {
       // Levels between envelope points are interpolated; before the first and after the last they hold.
       const uint64_t at44 = (v.pos / v.step);

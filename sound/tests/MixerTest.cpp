@@ -142,6 +142,21 @@ TEST(Mixer, StreamWaitsSilentForMoreAndKeepsItsPlace) {
   EXPECT_EQ(out[2 * 4], 100) << "goes on where it waited";
 }
 
+TEST(Mixer, InterpolatesBetweenTheExtremes) {
+  // From -32768 to 32767 at 5.5 kHz: the difference times the fraction needs more than 32 bits.
+  auto s = std::make_shared<sound::Samples>();
+  s->rate = 5512;
+  s->data = {-32768, 32767, -32768};
+  sound::Mixer m;
+  sound::VoiceStart v;
+  v.samples = s;
+  m.Start(v);
+  auto out = Mix(m, 24);
+  EXPECT_EQ(out[0], -32768);
+  EXPECT_EQ(out[2 * 4], -1) << "half way, rounded down";
+  EXPECT_EQ(out[2 * 8], 32767);
+}
+
 TEST(Mixer, SameSamplesEveryRun) {
   auto run = [] {
     sound::Mixer m;
