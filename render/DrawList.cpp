@@ -122,6 +122,25 @@ void DrawListRecorder::AddPaintCall(DrawCommand&& c) {
   }
 }
 
+namespace {
+
+// The last of every painting call: what it paints with, where and in which colours, in its key
+// and in the command.
+void FinishPaintCall(DrawCommand& c, Hasher& h, const Path& path, const Paint& paint, const Matrix& toDevice,
+                     const ColorTransform& colors, uint64_t contextKey) {
+  h.Add(paint);
+  h.Add(toDevice);
+  h.Add(colors);
+  h.Add(contextKey);
+  c.key = h.Value();
+  c.path = path;
+  c.paint = paint;
+  c.toDevice = toDevice;
+  c.colors = colors;
+}
+
+}  // namespace
+
 void DrawListRecorder::Fill(const Path& path, FillRule rule, const Paint& paint, const Matrix& toDevice,
                             const ColorTransform& colors) {
   DrawCommand c;
@@ -130,16 +149,8 @@ void DrawListRecorder::Fill(const Path& path, FillRule rule, const Paint& paint,
   h.Add(uint64_t(1) | uint64_t(rule) << 8);
   // One pixel around the points: anti-aliased edges reach into it.
   c.bounds = PathBounds(path, toDevice, 1, h);
-  h.Add(paint);
-  h.Add(toDevice);
-  h.Add(colors);
-  h.Add(ContextKey());
-  c.key = h.Value();
-  c.path = path;
   c.rule = rule;
-  c.paint = paint;
-  c.toDevice = toDevice;
-  c.colors = colors;
+  FinishPaintCall(c, h, path, paint, toDevice, colors, ContextKey());
   AddPaintCall(std::move(c));
 }
 
@@ -163,16 +174,8 @@ void DrawListRecorder::StrokePath(const Path& path, const Stroke& stroke, const 
   h.Add(stroke.miterLimit);
   h.Add(uint64_t(stroke.startCap) | uint64_t(stroke.endCap) << 8 | uint64_t(stroke.join) << 16 |
         uint64_t(stroke.scaleStroke) << 24);
-  h.Add(paint);
-  h.Add(toDevice);
-  h.Add(colors);
-  h.Add(ContextKey());
-  c.key = h.Value();
-  c.path = path;
   c.stroke = stroke;
-  c.paint = paint;
-  c.toDevice = toDevice;
-  c.colors = colors;
+  FinishPaintCall(c, h, path, paint, toDevice, colors, ContextKey());
   AddPaintCall(std::move(c));
 }
 
