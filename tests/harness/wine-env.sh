@@ -22,16 +22,21 @@ export WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
 start_server() {
   local pidfile=$1 n
   shift
+  # Test environments set up at once (ctest runs fixtures in parallel) must not both take the same
+  # free number: the choice and the server's start are made under one lock, held until its socket exists.
+  exec 8>/tmp/brivanta-x-display.lock
+  flock 8
   for n in $(seq 91 250); do
     [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-    "$1" :$n "${@:2}" </dev/null >"$pidfile.log" 2>&1 &
+    "$1" :$n "${@:2}" </dev/null >"$pidfile.log" 2>&1 8>&- &
     echo $! >"$pidfile"
     for _ in $(seq 1 100); do
-      [ -e /tmp/.X11-unix/X$n ] && { echo ":$n"; return 0; }
+      [ -e /tmp/.X11-unix/X$n ] && { flock -u 8; echo ":$n"; return 0; }
       kill -0 "$(cat "$pidfile")" 2>/dev/null || break
       sleep 0.1
     done
   done
+  flock -u 8
   echo "no free X display" >&2
   return 1
 }

@@ -6,7 +6,7 @@
 set -euo pipefail
 objdump=$1
 shift
-allowed=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll shell32.dll user32.dll winmm.dll version.dll shlwapi.dll "
+allowed=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll shell32.dll user32.dll winmm.dll msacm32.dll version.dll shlwapi.dll "
 status=0
 for program in "$@"; do
   for dll in $("$objdump" -p "$program" | awk '/DLL Name:/ {print tolower($3)}'); do
