@@ -25,7 +25,7 @@ struct Monitor {
 
 struct ScreenWindow {
   ScreenRect rect;
-  bool primary = false;    // the main window (the spec's full-screen window)
+  bool primary = false;    // the main window, the one the movie plays in first
   bool movie = false;      // holds a movie control (else plain black)
   bool withSound = false;  // the one movie window that may play sound: the primary's
 };
