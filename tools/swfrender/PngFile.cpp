@@ -1,9 +1,9 @@
 #include "PngFile.h"
 
-#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
+#include "WholeFile.h"
 #include "render/PixelMath.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -32,14 +32,7 @@ void WritePng(const std::string& path, const render::Image& image) {
   std::vector<unsigned char> png;
   if (!stbi_write_png_to_func(Append, &png, image.width, image.height, 4, rgba.data(), image.width * 4))
     throw std::runtime_error("cannot encode the image as PNG");
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) throw std::runtime_error("cannot create \"" + path + "\"");
-  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    std::remove(path.c_str());
-    throw std::runtime_error("cannot write \"" + path + "\"");
-  }
+  WriteWholeFile(path, png.data(), png.size());
 }
 
 }  // namespace swfrender

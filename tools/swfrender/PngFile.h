@@ -8,7 +8,7 @@
 namespace swfrender {
 
 // Writes `image` (premultiplied) as an RGBA PNG with straight alpha. Throws std::runtime_error
-// naming the file when it cannot be written; a partly written file is removed.
+// naming the file when it cannot be written; no partial file is left (see WriteWholeFile).
 void WritePng(const std::string& path, const render::Image& image);
 
 }  // namespace swfrender

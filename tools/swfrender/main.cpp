@@ -18,6 +18,7 @@
 #include "FrameRender.h"
 #include "PngFile.h"
 #include "WavOut.h"
+#include "WholeFile.h"
 #ifdef _WIN32
 #include "flash/GdiFonts.h"
 #else
@@ -112,29 +113,6 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return data;
 }
 
-// Writes `text` to `path` through a temporary file renamed into place: a failed run leaves no
-// partial file behind.
-void WriteTextFile(const std::string& path, const std::string& text) {
-  std::string temporary = path + ".partial";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot write \"" + path + "\": " + std::strerror(errno));
-    out.write(text.data(), std::streamsize(text.size()));
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      throw std::runtime_error("cannot write \"" + path + "\"");
-    }
-  }
-#ifdef _WIN32
-  std::remove(path.c_str());  // rename does not replace on Windows
-#endif
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error("cannot write \"" + path + "\": " + std::strerror(errno));
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,7 +153,7 @@ int main(int argc, char** argv) {
     } else {
       swfrender::PlayFrames(data.data(), data.size(), options.request);
     }
-    if (!options.trace.empty()) WriteTextFile(options.trace, traced);
+    if (!options.trace.empty()) swfrender::WriteWholeFile(options.trace, traced.data(), traced.size());
     if (!options.audio.empty()) swfrender::WriteWav(options.audio, audio);
   } catch (const swfrender::MovieError& e) {
     std::fprintf(stderr, "swfrender: %s: %s\n", options.movie.c_str(), e.what());
