@@ -12,6 +12,9 @@ constexpr size_t kBuffers = 4;
 constexpr size_t kBufferFrames = 640;  // 14.5 ms each
 constexpr size_t kFadeFrames = 441;    // 10 ms: no click at the end
 constexpr DWORD kCloseWaitMs = 200;
+// No buffer back from the device for this long: it is gone (a device that disappears may keep the
+// buffers and report nothing), and the movie goes on by its timer.
+constexpr ULONGLONG kStallMs = 1500;
 
 }  // namespace
 
@@ -119,8 +122,15 @@ bool TWaveOut::FillAndSubmit(size_t index, bool fadeOut) {
   return waveOutWrite(device_->handle, &h, sizeof h) == MMSYSERR_NOERROR;
 }
 
+void TWaveOut::Fail() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  failed_ = true;
+  queue_.clear();
+}
+
 void TWaveOut::Run() {
   bool fadeSent = false;
+  ULONGLONG lastBufferBack = GetTickCount64();
   for (;;) {
     bool closing;
     {
@@ -131,13 +141,16 @@ void TWaveOut::Run() {
     for (size_t i = 0; i < kBuffers; ++i) {
       if (!(device_->headers[i].dwFlags & WHDR_DONE)) continue;
       if (closing && fadeSent) break;
+      lastBufferBack = GetTickCount64();
       if (!FillAndSubmit(i, closing)) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        failed_ = true;  // the device went away: the movie plays on without sound
-        queue_.clear();
+        Fail();  // the device went away: the movie plays on without sound
         return;
       }
       if (closing) fadeSent = true;
+    }
+    if (GetTickCount64() - lastBufferBack > kStallMs) {
+      Fail();
+      return;
     }
     WaitForSingleObject(wake_, 50);
   }

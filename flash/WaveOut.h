@@ -1,7 +1,7 @@
 // Sound output through the system's waveOut API on a thread of its own: 44.1 kHz 16-bit stereo
 // from a queue the UI thread fills. A few small buffers (about 60 ms in all) keep the delay
-// short. When there is no device, or the device fails or goes away, it plays nothing and says so
-// (Failed); it never shows an error. Closing fades the last few milliseconds out and stops.
+// short. When there is no device, or the device fails or goes away (an error, or no buffer back
+// for 1.5 s), it plays nothing and says so (Failed); it never shows an error. Closing fades the last few milliseconds out and stops.
 #pragma once
 
 #include <windows.h>
@@ -36,6 +36,7 @@ class TWaveOut {
  private:
   void Run();
   bool FillAndSubmit(size_t index, bool fadeOut);
+  void Fail();  // silent from now on: writes are dropped
 
   struct Device;  // the open handle, its buffers and their headers
   std::unique_ptr<Device> device_;

@@ -256,6 +256,9 @@ class Loader {
       case swf::kDefineSound:
         ReadDefineSoundTag(r, movie_.sounds);
         break;
+      case swf::kDefineButtonSound:
+        ReadDefineButtonSoundTag(r, movie_.sounds);
+        break;
       case swf::kDefineButton:
       case swf::kDefineButton2:
         ReadButton(r, tag.code == swf::kDefineButton2);

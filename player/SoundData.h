@@ -27,6 +27,9 @@ struct FrameSound {
 
 struct MovieSounds {
   std::unordered_map<uint16_t, std::shared_ptr<const sound::Samples>> byId;  // DefineSound, decoded
+  // DefineButtonSound by button id: kept, never started. A button's state changes only under the
+  // pointer, and a screensaver ends at the first input, so no button of ours ever changes state.
+  std::unordered_map<uint16_t, swf::ButtonSounds> buttons;
   std::shared_ptr<const sound::Samples> Find(uint16_t id) const {
     auto it = byId.find(id);
     return it == byId.end() ? nullptr : it->second;
@@ -38,5 +41,6 @@ struct MovieSounds {
 bool IsTimelineSoundTag(uint16_t code);
 void ReadTimelineSoundTag(uint16_t code, swf::Reader& body, Frame& frame, Timeline& timeline);
 void ReadDefineSoundTag(swf::Reader& body, MovieSounds& sounds);
+void ReadDefineButtonSoundTag(swf::Reader& body, MovieSounds& sounds);
 
 }  // namespace player

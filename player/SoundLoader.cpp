@@ -1,4 +1,4 @@
-// Sound tags into the movie: DefineSound decoded once at load; StartSound and stream blocks kept
+// Sound tags into the movie: DefineSound decoded once at load; DefineButtonSound kept; StartSound and stream blocks kept
 // with their frame; the stream head with its timeline.
 #include "player/Movie.h"
 #include "sound/Decode.h"
@@ -47,6 +47,11 @@ void ReadDefineSoundTag(swf::Reader& body, MovieSounds& sounds) {
   swf::DefineSound d = swf::ReadDefineSound(body);
   auto samples = sound::DecodeSound(d.format, d.data, d.size, d.sampleCount);
   if (samples) sounds.byId[d.id] = std::move(samples);
+}
+
+void ReadDefineButtonSoundTag(swf::Reader& body, MovieSounds& sounds) {
+  swf::ButtonSounds b = swf::ReadDefineButtonSound(body);
+  sounds.buttons[b.buttonId] = std::move(b);
 }
 
 }  // namespace player

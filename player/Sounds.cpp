@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kSoundId = "__soundId";
 constexpr const char* kVoice = "__voice";
 constexpr const char* kTarget = "__target";
+constexpr const char* kTargetPath = "__targetPath";
 
 uint64_t GroupOf(const Clip& clip) { return uint64_t(reinterpret_cast<uintptr_t>(&clip)); }
 
@@ -85,7 +86,12 @@ void FeedStream(SoundState& s, Clip& clip, const std::vector<uint8_t>& block) {
 
 std::shared_ptr<DisplayObject> SoundTarget(Machine& m, const Value& self) {
   Value t = m.GetMember(self, kTarget);
-  if (t.type == Value::Type::Display) return t.Target();
+  if (t.type == Value::Type::Display) {
+    if (auto d = t.Target()) return d;
+    // The clip is gone: a clip made since under the same path is the target now, as a clip
+    // reference names its clip by path.
+    t = m.GetMember(self, kTargetPath);
+  }
   if (t.type != Value::Type::String || m.current == nullptr || !m.current->target || !m.current->target->clip)
     return nullptr;
   DisplayObject* d = m.current->target->clip->Resolve(t.string);
@@ -108,14 +114,25 @@ double Arg(Machine& m, std::vector<Value>& a, size_t i, double fallback) {
   return std::isfinite(v) ? v : fallback;
 }
 
-int Percent(double v) { return int(std::clamp(v, -1e6, 1e6)); }
+// Volume and pan arguments as the original player took them: truncated toward zero, NaN or
+// anything beyond 32 bits the smallest 32-bit number, a missing argument 0.
+int IntArg(Machine& m, std::vector<Value>& a, size_t i) {
+  if (i >= a.size()) return 0;
+  const double v = m.Num(a[i]);
+  if (!(v > -2147483649.0 && v < 2147483648.0)) return INT32_MIN;
+  return int(v);
+}
 
+// The sound's length in whole milliseconds, rounded, from the frames the movie declared.
 double DurationMs(const sound::Samples& s) {
-  return std::floor(double(s.Frames()) * 1000.0 / (s.rate == 5512 ? 5512.5 : s.rate));
+  const double frames = double(s.declaredFrames > 0 ? s.declaredFrames : s.Frames());
+  return std::round(frames * 1000.0 / (s.rate == 5512 ? 5512.5 : s.rate));
 }
 
 Value SoundFn(Machine& m, const Value& self, std::vector<Value>& a) {
-  if (!a.empty()) m.SetMember(self, kTarget, a[0]);
+  if (a.empty()) return Value();
+  m.SetMember(self, kTarget, a[0]);
+  if (auto d = a[0].Target()) m.SetMember(self, kTargetPath, Value::String(TargetPath(*d, true)));
   return Value();
 }
 
@@ -185,36 +202,42 @@ Value WithGains(Machine& m, const Value& self, Change change) {
   return Value();
 }
 
-sound::Gains ReadGains(Machine& m, const Value& self) {
+// The gains of a Sound object's sounds; false when its target is gone or is no clip.
+bool ReadGains(Machine& m, const Value& self, sound::Gains& into) {
   SoundState* s = State(m.ctx);
   const int64_t group = SoundGroup(m, self);
-  if (s == nullptr || group < 0) return sound::Gains();
-  return GainsOf(*s, uint64_t(group));
+  if (s == nullptr || group < 0) return false;
+  into = GainsOf(*s, uint64_t(group));
+  return true;
 }
 
 Value SoundSetVolume(Machine& m, const Value& self, std::vector<Value>& a) {
-  int v = Percent(Arg(m, a, 0, 100));
+  const int v = IntArg(m, a, 0);
   return WithGains(m, self, [v](sound::Gains& g) { g.volume = v; });
 }
 
 Value SoundGetVolume(Machine& m, const Value& self, std::vector<Value>&) {
-  return Value::Number(ReadGains(m, self).volume);
+  sound::Gains g;
+  return ReadGains(m, self, g) ? Value::Number(g.volume) : Value();
 }
 
 Value SoundSetPan(Machine& m, const Value& self, std::vector<Value>& a) {
-  int pan = Percent(std::clamp(Arg(m, a, 0, 0), -100.0, 100.0));
+  // A pan to one side lowers the other side's own channel (past -100 it turns the phase over).
+  const int64_t pan = IntArg(m, a, 0);
   return WithGains(m, self, [pan](sound::Gains& g) {
-    g.leftToLeft = pan > 0 ? 100 - pan : 100;
-    g.rightToRight = pan < 0 ? 100 + pan : 100;
+    g.leftToLeft = int(pan >= 0 ? ToInt32(double(100 - pan)) : 100);
+    g.rightToRight = int(pan < 0 ? 100 + pan : 100);
     g.leftToRight = g.rightToLeft = 0;
   });
 }
 
+// The pan is read back from the side that is lowered: the left's own channel when it is not 100,
+// else the right's.
 Value SoundGetPan(Machine& m, const Value& self, std::vector<Value>&) {
-  sound::Gains g = ReadGains(m, self);
-  if (g.leftToLeft < 100) return Value::Number(100 - g.leftToLeft);
-  if (g.rightToRight < 100) return Value::Number(g.rightToRight - 100);
-  return Value::Number(0);
+  sound::Gains g;
+  if (!ReadGains(m, self, g)) return Value();
+  const int64_t pan = g.leftToLeft != 100 ? 100 - std::abs(int64_t(g.leftToLeft)) : std::abs(int64_t(g.rightToRight)) - 100;
+  return Value::Number(ToInt32(double(pan)));
 }
 
 Value SoundSetTransform(Machine& m, const Value& self, std::vector<Value>& a) {
@@ -224,7 +247,7 @@ Value SoundSetTransform(Machine& m, const Value& self, std::vector<Value>& a) {
   for (size_t i = 0; i < 4; ++i) {
     Value v = m.GetMember(a[0], fields[i].first);
     given[i] = !v.IsUndefined();
-    if (given[i]) fields[i].second = Percent(std::isfinite(m.Num(v)) ? m.Num(v) : 0);
+    if (given[i]) fields[i].second = int(ToInt32(m.Num(v)));  // modulo 2^32, NaN 0
   }
   return WithGains(m, self, [&](sound::Gains& g) {
     int* into[] = {&g.leftToLeft, &g.leftToRight, &g.rightToRight, &g.rightToLeft};
@@ -234,7 +257,8 @@ Value SoundSetTransform(Machine& m, const Value& self, std::vector<Value>& a) {
 }
 
 Value SoundGetTransform(Machine& m, const Value& self, std::vector<Value>&) {
-  sound::Gains g = ReadGains(m, self);
+  sound::Gains g;
+  if (!ReadGains(m, self, g)) return Value();
   Object* o = m.NewObject();
   if (o == nullptr) return Value();
   Value t = Value::Obj(o);
@@ -244,6 +268,9 @@ Value SoundGetTransform(Machine& m, const Value& self, std::vector<Value>&) {
   m.SetMember(t, "rl", Value::Number(g.rightToLeft));
   return t;
 }
+
+Value SoundGetDuration(Machine& m, const Value& self, std::vector<Value>&) { return m.GetMember(self, "duration"); }
+Value SoundGetPosition(Machine& m, const Value& self, std::vector<Value>&) { return m.GetMember(self, "position"); }
 
 Value StopAllSoundsFn(Machine& m, const Value&, std::vector<Value>&) {
   StopAllSounds(m.ctx);
@@ -302,7 +329,8 @@ void InitSoundGlobals(Context& ctx, Object* globals) {
   const std::pair<const char*, NativeFunction> methods[] = {
       {"attachSound", SoundAttach},   {"start", SoundStart},         {"stop", SoundStop},
       {"setVolume", SoundSetVolume},  {"getVolume", SoundGetVolume}, {"setPan", SoundSetPan},
-      {"getPan", SoundGetPan},        {"setTransform", SoundSetTransform}, {"getTransform", SoundGetTransform}};
+      {"getPan", SoundGetPan},        {"setTransform", SoundSetTransform}, {"getTransform", SoundGetTransform},
+      {"getDuration", SoundGetDuration}, {"getPosition", SoundGetPosition}};
   for (const auto& [name, f] : methods) proto->props[key(name)] = Function(ctx, f);
   constructor.object->props["prototype"] = Value::Obj(proto);
   globals->props[key("Sound")] = constructor;

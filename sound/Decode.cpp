@@ -81,6 +81,7 @@ std::shared_ptr<const Samples> DecodeSound(const swf::SoundFormat& format, const
     s->data.resize(std::min(s->data.size(), maxFrames * size_t(s->channels)));
   }
   if (s->data.empty()) return nullptr;
+  s->declaredFrames = sampleCount;
   return s;
 }
 

@@ -75,4 +75,14 @@ SoundStreamHead ReadSoundStreamHead(Reader& r) {
   return h;
 }
 
+ButtonSounds ReadDefineButtonSound(Reader& r) {
+  ButtonSounds b;
+  b.buttonId = r.U16();
+  for (StartSound& change : b.changes) {
+    change.id = r.U16();
+    if (change.id != 0) change.info = ReadSoundInfo(r);  // present only for a sound
+  }
+  return b;
+}
+
 }  // namespace swf

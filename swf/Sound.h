@@ -1,5 +1,5 @@
-// Sound tags: DefineSound, StartSound/StartSound2 with their sound info, SoundStreamHead/Head2 and
-// SoundStreamBlock. Parsing only; decoding is sound/'s job.
+// Sound tags: DefineSound, StartSound/StartSound2 with their sound info, SoundStreamHead/Head2,
+// SoundStreamBlock and DefineButtonSound. Parsing only; decoding is sound/'s job.
 // Every Read* throws swf::ParseError when the tag is cut short (the reader is then past its end);
 // the caller drops that tag.
 #pragma once
@@ -80,9 +80,17 @@ struct SoundStreamHead {
   int16_t latencySeek = 0;  // MP3 only
 };
 
+// DefineButtonSound: a button's sounds for its four state changes, in the tag's order
+// (OverUpToIdle, IdleToOverUp, OverUpToOverDown, OverDownToOverUp); id 0 means none.
+struct ButtonSounds {
+  uint16_t buttonId = 0;
+  StartSound changes[4];
+};
+
 DefineSound ReadDefineSound(Reader& r);
 SoundInfo ReadSoundInfo(Reader& r);
 StartSound ReadStartSound(Reader& r, bool version2);
 SoundStreamHead ReadSoundStreamHead(Reader& r);
+ButtonSounds ReadDefineButtonSound(Reader& r);
 
 }  // namespace swf

@@ -4,7 +4,9 @@
 #   2. a device (a PulseAudio server of our own with a null sink, recorded from its monitor): the
 #      movie's tone is heard, a key ends the saver, and the sound stops with it;
 #   3. a saver whose author set `sound = off` stays silent;
-#   4. the preview, with the device there, stays silent.
+#   4. the preview, with the device there, stays silent;
+#   5. the device goes away while the movie plays (the sound server is killed): the movie plays
+#      on silently, no error box, a key ends it (exit code 0).
 # Usage: sound_e2e.sh TESTS_DIR WINE_RUN BRVDRIVE_EXE
 set -euo pipefail
 tests=$1 wine_run=$2 drive=$3
@@ -103,4 +105,23 @@ poll 15 sh -c "'$wine_run' '$drive' controls --hwnd '${host#0x}' 2>/dev/null | g
   fail "no preview in the host window"
 : >"$work/rec.raw"
 poll 10 silent 3 || fail "the preview played sound (loudest $(loudest 3))"
+kill "$host_pid" 2>/dev/null || true
+host_pid=""
+
+echo "== the device goes away while the movie plays"
+: >"$work/rec.raw"
+run_saver "$server" /s
+poll 20 loud 0.5 || fail "the tone was never heard"
+kill -9 "$pulse_pid" "$parec_pid"
+wait "$pulse_pid" "$parec_pid" 2>/dev/null || true
+pulse_pid="" parec_pid=""
+# The movie's box slides on: each time, a later picture of the screen differs from the last one.
+moved() {
+  drive screenshot --out "$work/after.bmp" >/dev/null && ! cmp -s "$work/before.bmp" "$work/after.bmp"
+}
+for round in 1 2 3 4; do
+  drive screenshot --out "$work/before.bmp" >/dev/null || fail "no screenshot"
+  poll 15 moved || fail "the movie stopped when the device went away (check $round)"
+done
+end_saver_with_key
 echo "sound e2e: all cases passed"

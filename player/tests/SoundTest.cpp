@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "player/Movie.h"
 #include "player/Player.h"
 #include "swf/testing/SwfWriter.h"
 
@@ -334,6 +335,29 @@ TEST(Sound, SoundOfARemovedClipStops) {
   t.ShowFrame();
   auto runs = Runs(Hear(swf::testing::Movie(t, 10, 10, kFps), 4));
   EXPECT_EQ(runs, (Runs_t{{1000, 8820}, {0, 8820}}));
+}
+
+TEST(Sound, ButtonSoundsAreKeptAndNeverStarted) {
+  // DefineButtonSound for button 9: nothing on OverUpToIdle, sound 5 twice on IdleToOverUp, nothing
+  // on the other two. A second one, for button 10, is cut short inside its sound info.
+  TagStream t;
+  ConstantSound(t, 5, 3000, 1000);
+  t.Tag(17, {9, 0, 0, 0, 5, 0, 0x04, 2, 0, 0, 0, 0, 0});
+  t.Tag(17, {10, 0, 5, 0, 0x01, 1});
+  t.ShowFrame();
+  t.ShowFrame();
+  auto file = swf::testing::Movie(t, 10, 10, kFps);
+  auto movie = player::LoadMovie(file.data(), file.size());
+  ASSERT_TRUE(movie);
+  ASSERT_EQ(movie->sounds.buttons.count(9), 1u);
+  EXPECT_EQ(movie->sounds.buttons.count(10), 0u);
+  const swf::ButtonSounds& b = movie->sounds.buttons.at(9);
+  EXPECT_EQ(b.changes[0].id, 0);
+  EXPECT_EQ(b.changes[1].id, 5);
+  EXPECT_EQ(b.changes[1].info.loops, 2);
+  EXPECT_EQ(b.changes[2].id, 0);
+  EXPECT_EQ(b.changes[3].id, 0);
+  EXPECT_EQ(Runs(Hear(file, 2)), (Runs_t{{0, 8820}}));
 }
 
 TEST(Sound, MutedPlayerIsSilentAndPlaysTheSame) {

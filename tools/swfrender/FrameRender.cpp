@@ -13,13 +13,16 @@ std::unique_ptr<player::Player> PlayTo(const uint8_t* data, size_t size, const F
   std::shared_ptr<const player::Movie> movie = player::LoadMovie(data, size, request.deviceFonts);
   if (!movie) throw MovieError("not a SWF movie");
   auto player = std::make_unique<player::Player>(movie, request.actionsPerTick, request.trace);
-  // Each frame's span of the audio clock, in turn.
+  // Each frame's span of the audio clock, in turn. The sound is mixed even when nobody asked for
+  // it: sounds end, positions move and onSoundComplete runs by the mix, so the traces and frames
+  // are the same with and without the audio output.
+  std::vector<int16_t> unheard;
   auto mixFrame = [&] {
-    if (request.audio == nullptr) return;
+    std::vector<int16_t>& into = request.audio != nullptr ? *request.audio : unheard;
     const size_t frames = player->FrameAudioLength();
-    const size_t at = request.audio->size();
-    request.audio->resize(at + 2 * frames);
-    player->MixAudio(request.audio->data() + at, frames);
+    const size_t at = request.audio != nullptr ? into.size() : 0;
+    into.resize(at + 2 * frames);
+    player->MixAudio(into.data() + at, frames);
   };
   mixFrame();
   for (int i = 1; i < request.frame; ++i) {
