@@ -73,13 +73,19 @@ Object* DisplayObject::Vars() {
 
 Clip::Clip(Context& context, const Timeline& tl, Clip* parentClip, DisplayObject* ownerObject)
     : ctx(context), timeline(tl), parent(parentClip), owner(ownerObject),
-      nesting(parentClip ? parentClip->nesting + 1 : 0), bornTick(context.tick) {
+      nesting(parentClip ? parentClip->nesting + 1 : 0), bornTick(context.tick), serial(++context.clipSerial) {
   ++ctx.liveClips;
+  // Listed once it runs: clips that scripts make go through the same list.
+  if (auto held = owner->weak_from_this(); !held.expired()) ctx.clips.push_back({held, serial});
 }
 
 Clip::~Clip() {
-  // Objects that outlive this clip (held by a running script) have no parent any more.
-  for (auto& entry : list) Detach(entry.second);
+  // Objects that outlive this clip (held by a running script) have no parent any more, and their
+  // timelines no parent timeline.
+  for (auto& entry : list) {
+    if (entry.second && entry.second->clip) entry.second->clip->parent = nullptr;
+    Detach(entry.second);
+  }
   StopClipSounds(ctx, *this);
   --ctx.liveClips;
 }
@@ -87,6 +93,19 @@ Clip::~Clip() {
 int Clip::Total() const { return std::max(1, timeline.totalFrames); }
 
 void Clip::Start() {
+  // A new clip's load handlers come before its first frame's actions.
+  if (owner != ctx.stage && !owner->loaded) {
+    auto self = owner->weak_from_this();
+    if (owner->clipEvents) {
+      for (const auto& e : *owner->clipEvents)
+        if (e.events & ClipEvent::kLoad) ctx.actionQueue.push_back({self, e.actions});
+    }
+    QueuedBlock onLoad;
+    onLoad.target = self;
+    onLoad.method = "onLoad";
+    ctx.actionQueue.push_back(std::move(onLoad));
+  }
+  owner->loaded = true;
   size_t mark = ctx.actionQueue.size();
   ApplyFrame(0);
   frame = 0;
@@ -95,7 +114,14 @@ void Clip::Start() {
 
 void Clip::ApplyFrame(int f) {
   if (f < 0 || size_t(f) >= timeline.frames.size()) return;
+  // Init actions run once, when their frame is first reached, before it places anything: the
+  // classes they register are there for the clips it places.
+  for (const auto& block : timeline.frames[size_t(f)].initActions) {
+    if (!ctx.initActionsRun.insert(block.get()).second) continue;
+    RunBlock(*this, block);
+  }
   if (!timeline.frames[size_t(f)].commands.empty()) ctx.changed = true;
+  applying = f;
   for (const auto& c : timeline.frames[size_t(f)].commands) {
     if (ctx.commandBudget <= 0) return;
     --ctx.commandBudget;
@@ -105,6 +131,7 @@ void Clip::ApplyFrame(int f) {
       std::shared_ptr<DisplayObject> gone = std::move(it->second);
       list.erase(it);
       Detach(gone);
+      QueueUnload(gone);
     } else {
       Place(c.place, c.clipEvents);
     }
@@ -122,7 +149,14 @@ void Clip::SetCharacter(DisplayObject& obj, uint16_t id) {
       nesting < kMaxClipNesting && ctx.liveClips < kMaxLiveClips && ctx.creationBudget > 0) {
     --ctx.creationBudget;
     obj.clip = std::make_unique<Clip>(ctx, *obj.character->timeline, this, &obj);
-    if (!ctx.classes.empty()) ConstructClip(ctx, obj);
+    if (ctx.classes.count(id) != 0) {
+      // The class's prototype from the start; its constructor runs before the frame actions.
+      SetClassPrototype(ctx, obj);
+      QueuedBlock construct;
+      construct.target = obj.weak_from_this();
+      construct.construct = true;
+      ctx.constructQueue.push_back(std::move(construct));
+    }
     obj.clip->Start();
   }
   if (obj.character != nullptr && obj.character->kind == Character::Kind::EditText && obj.character->editText &&
@@ -142,7 +176,9 @@ void Clip::Place(const swf::PlaceObject& p, const std::shared_ptr<const std::vec
     obj->parent = this;
     obj->depth = p.depth;
     if (it != list.end()) {
-      Detach(it->second);
+      std::shared_ptr<DisplayObject> gone = std::move(it->second);
+      Detach(gone);
+      QueueUnload(gone);
       it->second = obj;
     } else {
       list.emplace(p.depth, obj);
@@ -170,6 +206,7 @@ void Clip::Place(const swf::PlaceObject& p, const std::shared_ptr<const std::vec
   }
   if (p.hasFilters) obj->filters = p.filters;
   if (newCharacter) {
+    obj->placedFrame = applying;
     obj->clipEvents = clipEvents;
     if (!p.hasName && obj->name.empty()) {
       // Unnamed sprites and text fields get the names the original player gave them.
@@ -177,14 +214,15 @@ void Clip::Place(const swf::PlaceObject& p, const std::shared_ptr<const std::vec
       if (c != nullptr && (c->kind == Character::Kind::Sprite || c->kind == Character::Kind::EditText))
         obj->name = "instance" + std::to_string(++ctx.instanceCount);
     }
-    SetCharacter(*obj, p.characterId);
-    if (obj->clip && obj->clipEvents) {
-      if (!obj->enterFrameListed) {
-        obj->enterFrameListed = true;
-        ctx.withEnterFrame.push_back(obj);
+    const Character* c = ctx.movie->Find(p.characterId);
+    if (clipEvents && c != nullptr && c->kind == Character::Kind::Sprite) {
+      // Initialize handlers run before any constructor, construct handlers before the frame actions.
+      for (const auto& e : *clipEvents) {
+        if (e.events & ClipEvent::kInitialize) ctx.initializeQueue.push_back({obj, e.actions});
+        if (e.events & ClipEvent::kConstruct) ctx.constructQueue.push_back({obj, e.actions});
       }
-      RunClipEvents(*obj, ClipEvent::kInitialize | ClipEvent::kConstruct | ClipEvent::kLoad);
     }
+    SetCharacter(*obj, p.characterId);
   }
 }
 
@@ -193,7 +231,6 @@ void Clip::QueueActions(size_t at) {
   PlayFrameSounds(*this);
   const Frame& f = timeline.frames[size_t(frame)];
   std::vector<QueuedBlock> blocks;
-  for (const auto& block : f.initActions) blocks.push_back({owner->weak_from_this(), block});
   for (const auto& block : f.actions) blocks.push_back({owner->weak_from_this(), block});
   if (blocks.empty() || ctx.actionQueue.size() + blocks.size() > size_t(kMaxQueuedBlocks)) return;
   auto where = ctx.actionQueue.begin() + long(std::min(at, ctx.actionQueue.size()));
@@ -214,7 +251,8 @@ void Clip::Apply(const TimelineAction& a) {
       break;
     case TimelineAction::Kind::GotoFrame:
       playing = a.play;
-      Goto(a.frame);
+      // A frame past the end is no move.
+      if (a.frame < Total()) Goto(a.frame);
       break;
     case TimelineAction::Kind::GotoLabel: {
       auto it = timeline.labels.find(Lower(a.label));
@@ -280,9 +318,13 @@ DisplayObject* Clip::Resolve(const std::string& path) {
 void Clip::Goto(int target) {
   target = std::clamp(target, 0, Total() - 1);
   if (target == frame) return;
+  // The frames passed on the way place their clips, which queue their first actions before the
+  // target frame's; those of the clips the target frame places come after its own.
   size_t mark = ctx.actionQueue.size();
   if (target > frame) {
-    for (int f = frame + 1; f <= target; ++f) ApplyFrame(f);
+    for (int f = frame + 1; f < target; ++f) ApplyFrame(f);
+    mark = ctx.actionQueue.size();
+    ApplyFrame(target);
   } else {
     // Going back rebuilds the list from frame 0. Sprites that stay at their depth with the same
     // character keep their state; objects made by scripts stay.
@@ -290,10 +332,14 @@ void Clip::Goto(int target) {
     std::map<int32_t, std::shared_ptr<DisplayObject>> old = std::move(list);
     list.clear();
     for (auto& entry : old) Detach(entry.second);
-    for (int f = 0; f <= target; ++f) ApplyFrame(f);
+    for (int f = 0; f < target; ++f) ApplyFrame(f);
+    mark = ctx.actionQueue.size();
+    ApplyFrame(target);
     for (auto& [depth, obj] : list) {
       auto it = old.find(depth);
-      if (it == old.end() || !it->second->clip || it->second->scripted || it->second->characterId != obj->characterId)
+      // Only what was placed by the frames kept stays: a later placement makes a new instance.
+      if (it == old.end() || !it->second->clip || it->second->scripted || it->second->characterId != obj->characterId ||
+          it->second->placedFrame > target)
         continue;
       std::shared_ptr<DisplayObject> keep = it->second;
       keep->matrix = obj->matrix;
@@ -315,6 +361,8 @@ void Clip::Goto(int target) {
         list.emplace(depth, obj);
       }
     }
+    for (auto& [depth, obj] : old)
+      if (obj->parent == nullptr) QueueUnload(obj);
   }
   frame = target;
   ++gotoNesting;
@@ -336,20 +384,6 @@ void Clip::Step(bool loop) {
   }
 }
 
-void Clip::StepChildren() {
-  // A snapshot: scripts run while stepping may change this list.
-  std::vector<std::shared_ptr<DisplayObject>> children;
-  // From the top depth down, as the original player steps them.
-  for (auto entry = list.rbegin(); entry != list.rend(); ++entry) {
-    if (entry->second->clip && entry->second->clip->bornTick != ctx.tick) children.push_back(entry->second);
-  }
-  for (const auto& child : children) {
-    if (child->parent != this || !child->clip) continue;  // removed meanwhile
-    child->clip->Step(true);
-    if (child->clip) child->clip->StepChildren();
-  }
-}
-
 std::shared_ptr<DisplayObject> Clip::AddScripted(int32_t key, const std::string& name) {
   auto obj = std::make_shared<DisplayObject>(ctx);
   obj->parent = this;
@@ -358,10 +392,46 @@ std::shared_ptr<DisplayObject> Clip::AddScripted(int32_t key, const std::string&
   obj->scripted = true;
   ++ctx.liveScripted;
   auto& slot = list[key];
-  Detach(slot);
+  std::shared_ptr<DisplayObject> gone = std::move(slot);
+  Detach(gone);
+  QueueUnload(gone);
   slot = obj;
   ctx.changed = true;
   return obj;
+}
+
+bool OnStage(const DisplayObject& obj) {
+  const DisplayObject* d = &obj;
+  for (int guard = 0; guard <= kMaxClipNesting + 1; ++guard) {
+    if (d == obj.ctx->stage) return true;
+    if (d->parent == nullptr || d->parent->owner == nullptr) return false;
+    d = d->parent->owner;
+  }
+  return false;
+}
+
+void QueueUnload(const std::shared_ptr<DisplayObject>& obj) {
+  if (!obj || !obj->clip) return;
+  Context& ctx = *obj->ctx;
+  if (ctx.unloadQueue.size() >= size_t(kMaxQueuedBlocks)) return;
+  if (obj->clip->nesting <= kMaxClipNesting) {
+    for (const auto& entry : obj->clip->list) QueueUnload(entry.second);
+  }
+  if (obj->clipEvents) {
+    for (const auto& e : *obj->clipEvents) {
+      if (!(e.events & ClipEvent::kUnload)) continue;
+      QueuedBlock b{obj, e.actions};
+      b.removed = obj;
+      ctx.unloadQueue.push_back(std::move(b));
+    }
+  }
+  if (obj->vars != nullptr) {
+    QueuedBlock b;
+    b.target = obj;
+    b.method = "onUnload";
+    b.removed = obj;
+    ctx.unloadQueue.push_back(std::move(b));
+  }
 }
 
 std::string TargetPath(const DisplayObject& obj, bool dots) {

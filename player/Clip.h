@@ -70,10 +70,16 @@ struct Interval {
   double period = 0, next = 0;  // milliseconds
 };
 
-// A frame's action block waiting in the action queue, with the timeline it runs on.
+// Work waiting in the action queue, with the timeline it runs on: a frame's action block or one
+// onClipEvent handler, else a handler method of the clip (onLoad, onEnterFrame, onUnload), else the
+// constructor of the clip's registered class.
 struct QueuedBlock {
   std::weak_ptr<DisplayObject> target;
   ActionBlock block;
+  const char* method = nullptr;
+  bool construct = false;
+  // Unload handlers run on a clip that has left the stage: it is held until they ran.
+  std::shared_ptr<DisplayObject> removed;
 };
 constexpr int kMaxQueuedBlocks = 100000;
 
@@ -99,6 +105,22 @@ struct Context {
   std::deque<QueuedAction> targeted;
   // Frame actions in the order they run: a frame's own before those of the children it placed.
   std::deque<QueuedBlock> actionQueue;
+  // Queued before any frame action: onClipEvent(initialize) first, then the constructors of
+  // registered classes and onClipEvent(construct).
+  std::deque<QueuedBlock> initializeQueue, constructQueue;
+  // Every clip in the order it was made: each tick walks it newest first, giving each clip its
+  // enterFrame and stepping its timeline.
+  struct ClipEntry {
+    std::weak_ptr<DisplayObject> object;
+    uint64_t serial;  // Clip::serial of the clip it showed when listed
+  };
+  std::vector<ClipEntry> clips;
+  uint64_t clipSerial = 0;
+  const DisplayObject* stage = nullptr;  // the main timeline's object
+  bool runningQueue = false;  // the action queue or the intervals are running
+  std::unordered_set<const void*> initActionsRun;  // the DoInitAction blocks that ran
+  // Unload handlers of clips that left the stage: before the frame actions queued.
+  std::deque<QueuedBlock> unloadQueue;
   Heap heap;
   Object* globals = nullptr;
   // The built-in prototypes: what plain objects, functions, arrays and wrapped primitives inherit.
@@ -153,6 +175,8 @@ struct DisplayObject : std::enable_shared_from_this<DisplayObject> {
   // Made by a script (createEmptyMovieClip and the like): a timeline jump keeps it.
   bool scripted = false;
   bool enterFrameListed = false;  // in Context::withEnterFrame
+  bool loaded = false;            // its load event is queued: later ticks give it enterFrame
+  int placedFrame = -1;           // the parent's frame (0-based) that placed it; -1: a script made it
   std::shared_ptr<const std::vector<ClipEvent>> clipEvents;  // onClipEvent handlers
   Object* vars = nullptr;  // script members; for a clip, its variables
   std::shared_ptr<EditTextData> field;  // a text field's own copy once a script changed it
@@ -192,7 +216,9 @@ struct Clip {
   DisplayObject* owner;   // the display object showing this clip
   int nesting;
   uint64_t bornTick;
+  uint64_t serial;  // tells this clip from an earlier one of the same object
   int frame = 0;  // 0-based
+  int applying = 0;  // the frame whose commands are being applied
   bool playing = true;
   int gotoNesting = 0;
   std::map<int32_t, std::shared_ptr<DisplayObject>> list;
@@ -206,14 +232,11 @@ struct Clip {
   // (before what placing the frame's children queued): they run when the queue is run.
   void QueueActions(size_t at);
   void Apply(const TimelineAction& a);
-  // Shows frame `target` (0-based, clamped) and runs its actions.
+  // Shows frame `target` (0-based, clamped) and queues its actions: after those of the clips that
+  // the frames passed on the way placed, before those of the clips the target frame places.
   void Goto(int target);
   // One tick of this timeline; `loop` says whether the end goes back to frame 0.
   void Step(bool loop);
-  // Steps every sprite that existed before this tick, depth by depth, then their children.
-  void StepChildren();
-  // onEnterFrame handlers of this clip and its children, parents first.
-  void RunEnterFrame();
   DisplayObject* ChildNamed(const std::string& name, bool caseSensitive) const;
   Clip* Root();
   // Resolves a target path from this clip: slash syntax ("/", "/a/b", "../a", "a/b") or dot
@@ -224,6 +247,14 @@ struct Clip {
   // Shows character `id` in `obj` (one of this clip's objects); a sprite starts playing.
   void SetCharacter(DisplayObject& obj, uint16_t id);
 };
+
+// Whether the object is on the stage: the main timeline or in a list that leads up to it.
+bool OnStage(const DisplayObject& obj);
+// Queues the unload handlers of an object that left its parent's list, and of its clips inside,
+// children first; it is held until they ran.
+void QueueUnload(const std::shared_ptr<DisplayObject>& obj);
+// Runs the initialize and construct work queued after the given marks, now (clips a script made).
+void RunConstructionNow(Context& ctx, size_t initializeMark, size_t constructMark);
 
 // "_level0.a.b" (dots) or "/a/b" (slashes) for the object.
 std::string TargetPath(const DisplayObject& obj, bool dots);

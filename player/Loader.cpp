@@ -107,7 +107,8 @@ class Loader {
     const bool wide = movie_.header.version >= 6;
     try {
       r.U16();  // reserved
-      if (wide) r.U32(); else r.U16();  // every event used
+      // Every event used: a handler runs only on the events listed here too.
+      const uint32_t used = wide ? r.U32() : r.U16();
       for (;;) {
         uint32_t flags = wide ? r.U32() : r.U16();
         if (flags == 0) break;
@@ -115,7 +116,7 @@ class Loader {
         swf::Reader body = r.Sub(size);
         if (flags & 0x00020000) body.U8();  // the key of a key press
         ClipEvent e;
-        e.events = flags;
+        e.events = flags & used;
         e.actions = Block(body);
         events->push_back(std::move(e));
       }

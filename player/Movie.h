@@ -86,7 +86,7 @@ struct EditTextData {
 
 // onClipEvent handlers of a placed sprite: the events each one runs on, and its actions.
 struct ClipEvent {
-  enum : uint32_t { kLoad = 0x0001, kEnterFrame = 0x0002, kInitialize = 0x0200, kConstruct = 0x40000 };
+  enum : uint32_t { kLoad = 0x0001, kEnterFrame = 0x0002, kUnload = 0x0004, kInitialize = 0x0200, kConstruct = 0x40000 };
   uint32_t events = 0;
   ActionBlock actions;
 };

@@ -293,6 +293,7 @@ Player::Player(std::shared_ptr<const Movie> movie, int actionsPerTick, TraceSink
   InitGlobals(*ctx_);
   InitSoundGlobals(*ctx_, ctx_->globals);
   rootObject_ = std::make_shared<DisplayObject>(*ctx_);
+  ctx_->stage = rootObject_.get();
   rootObject_->clip = std::make_unique<Clip>(*ctx_, movie_->main, nullptr, rootObject_.get());
   root_ = rootObject_->clip.get();
   root_->Start();
@@ -304,7 +305,9 @@ Player::Player(std::shared_ptr<const Movie> movie, int actionsPerTick, TraceSink
 }
 
 Player::~Player() {
-  // The display list goes before the context it counts in.
+  // The display list goes before the context it counts in, with the removed clips held for their
+  // unload handlers.
+  ctx_->unloadQueue.clear();
   rootObject_.reset();
 }
 
@@ -361,11 +364,9 @@ bool Player::DisplayChanged() const { return ctx_->changed; }
 
 void Player::Advance() {
   BeginTick();
-  // enterFrame handlers first, then the timelines step and the frame actions they queued run.
-  RunEnterFrame(*ctx_);
-  RunActionQueue(*ctx_);
-  root_->Step(loop_);
-  root_->StepChildren();
+  // Every clip, newest first, queues its enterFrame handlers and steps its timeline; then what
+  // they queued runs.
+  StepClips(*ctx_, loop_);
   RunActionQueue(*ctx_);
   RunIntervals(*ctx_, *root_);
   RunActionQueue(*ctx_);

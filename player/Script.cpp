@@ -38,18 +38,67 @@ void RunBlock(Clip& clip, const ActionBlock& block) {
   }
 }
 
+namespace {
+
+void RunQueued(Context& ctx, const QueuedBlock& work) {
+  auto d = work.target.lock();
+  // A clip removed since its actions were queued runs none of them, but its unload handlers.
+  if (!d || !d->clip || (!work.removed && !OnStage(*d))) return;
+  if (work.construct) {
+    ConstructClip(ctx, *d);
+  } else if (work.method != nullptr) {
+    CallHandler(ctx, *d, work.method);
+  } else {
+    RunBlock(*d->clip, work.block);
+  }
+}
+
+// The queue whose work runs next: initialize handlers, then construction, then unload handlers,
+// then the rest.
+std::deque<QueuedBlock>* NextQueue(Context& ctx) {
+  if (!ctx.initializeQueue.empty()) return &ctx.initializeQueue;
+  if (!ctx.constructQueue.empty()) return &ctx.constructQueue;
+  if (!ctx.unloadQueue.empty()) return &ctx.unloadQueue;
+  if (!ctx.actionQueue.empty()) return &ctx.actionQueue;
+  return nullptr;
+}
+
+// Marks the action queue as running for as long as it lives.
+struct QueueRunning {
+  Context& ctx;
+  bool was;
+  explicit QueueRunning(Context& c) : ctx(c), was(c.runningQueue) { ctx.runningQueue = true; }
+  ~QueueRunning() { ctx.runningQueue = was; }
+};
+
+}  // namespace
+
 void RunActionQueue(Context& ctx) {
-  while (!ctx.actionQueue.empty()) {
+  QueueRunning running(ctx);
+  while (std::deque<QueuedBlock>* queue = NextQueue(ctx)) {
     if (ctx.actionBudget <= 0 || ctx.halted) {
+      ctx.initializeQueue.clear();
+      ctx.constructQueue.clear();
+      ctx.unloadQueue.clear();
       ctx.actionQueue.clear();
       return;
     }
-    QueuedBlock next = std::move(ctx.actionQueue.front());
-    ctx.actionQueue.pop_front();
-    auto d = next.target.lock();
-    // A clip removed since its actions were queued runs none of them.
-    if (!d || !d->clip || (d->parent == nullptr && d->clip->parent != nullptr)) continue;
-    RunBlock(*d->clip, next.block);
+    QueuedBlock next = std::move(queue->front());
+    queue->pop_front();
+    RunQueued(ctx, next);
+  }
+}
+
+void RunConstructionNow(Context& ctx, size_t initializeMark, size_t constructMark) {
+  for (;;) {
+    std::deque<QueuedBlock>* queue = ctx.initializeQueue.size() > initializeMark ? &ctx.initializeQueue
+                                     : ctx.constructQueue.size() > constructMark ? &ctx.constructQueue
+                                                                                 : nullptr;
+    if (queue == nullptr) return;
+    size_t at = queue == &ctx.initializeQueue ? initializeMark : constructMark;
+    QueuedBlock next = std::move((*queue)[at]);
+    queue->erase(queue->begin() + long(at));
+    if (ctx.actionBudget > 0 && !ctx.halted) RunQueued(ctx, next);
   }
 }
 
@@ -77,29 +126,35 @@ void RunClipEvents(DisplayObject& obj, uint32_t events) {
   }
 }
 
-void RunEnterFrame(Context& ctx) {
-  if (ctx.withEnterFrame.empty() || ctx.halted) return;
-  std::vector<std::weak_ptr<DisplayObject>> listed = ctx.withEnterFrame;
-  for (const auto& weak : listed) {
-    auto d = weak.lock();
-    if (!d || !d->clip || d->parent == nullptr) continue;
-    if (ctx.actionBudget <= 0) break;
-    RunClipEvents(*d, ClipEvent::kEnterFrame);
-    if (d->vars == nullptr || !d->clip) continue;
-    try {
-      Machine m(ctx, *d->clip);
-      Value handler = m.GetMember(Value::Display(d), "onEnterFrame");
-      std::vector<Value> none;
-      if (handler.type == Value::Type::Object) m.Call(handler, Value::Display(d), none);
-    } catch (const ScriptThrow& t) {
-    ReportUncaught(ctx, t);
-  } catch (const std::exception&) {
-    }
-  }
-  // Drop the clips that are gone.
-  auto gone = [](const std::weak_ptr<DisplayObject>& w) { return w.expired(); };
-  ctx.withEnterFrame.erase(std::remove_if(ctx.withEnterFrame.begin(), ctx.withEnterFrame.end(), gone),
+void StepClips(Context& ctx, bool loopRoot) {
+  if (ctx.halted) return;
+  // Clips made while walking wait for the next tick; gone ones leave the list.
+  auto gone = [](const Context::ClipEntry& e) {
+    auto d = e.object.lock();
+    return !d || !d->clip || d->clip->serial != e.serial;
+  };
+  ctx.clips.erase(std::remove_if(ctx.clips.begin(), ctx.clips.end(), gone), ctx.clips.end());
+  auto noHandler = [](const std::weak_ptr<DisplayObject>& w) { return w.expired(); };
+  ctx.withEnterFrame.erase(std::remove_if(ctx.withEnterFrame.begin(), ctx.withEnterFrame.end(), noHandler),
                            ctx.withEnterFrame.end());
+  std::vector<Context::ClipEntry> walk = ctx.clips;
+  for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
+    auto d = it->object.lock();
+    if (!d || !d->clip || d->clip->serial != it->serial || !OnStage(*d)) continue;
+    if (ctx.actionQueue.size() < size_t(kMaxQueuedBlocks)) {
+      if (d->clipEvents) {
+        for (const auto& e : *d->clipEvents)
+          if (e.events & ClipEvent::kEnterFrame) ctx.actionQueue.push_back({d, e.actions});
+      }
+      if (d->vars != nullptr) {
+        QueuedBlock onEnterFrame;
+        onEnterFrame.target = d;
+        onEnterFrame.method = "onEnterFrame";
+        ctx.actionQueue.push_back(std::move(onEnterFrame));
+      }
+    }
+    d->clip->Step(d.get() == ctx.stage ? loopRoot : true);
+  }
 }
 
 void SyncFieldText(Context& ctx, DisplayObject& field);
@@ -183,6 +238,7 @@ void RunIntervals(Context& ctx, Clip& root) {
     if (i.next <= now) i.next = now + i.period;  // fell behind: go on from now
     for (int c = 0; c < calls; ++c) due.push_back(i);
   }
+  QueueRunning running(ctx);
   for (auto& i : due) {
     if (ctx.actionBudget <= 0) break;
     bool alive = false;
@@ -202,16 +258,26 @@ void RunIntervals(Context& ctx, Clip& root) {
   }
 }
 
-void ConstructClip(Context& ctx, DisplayObject& obj) {
+void SetClassPrototype(Context& ctx, DisplayObject& obj) {
   auto it = ctx.classes.find(obj.characterId);
   if (it == ctx.classes.end() || !obj.clip || ctx.halted) return;
   try {
     Machine m(ctx, *obj.clip);
-    Value self = Value::Display(obj.weak_from_this().lock());
     Value proto = m.GetMember(Value::Obj(it->second), "prototype");
     Object* vars = obj.Vars();
-    if (vars == nullptr) return;
-    if (proto.type == Value::Type::Object && proto.object != vars) vars->proto = proto.object;
+    if (vars != nullptr && proto.type == Value::Type::Object && proto.object != vars) vars->proto = proto.object;
+  } catch (const ScriptThrow& t) {
+    ReportUncaught(ctx, t);
+  } catch (const std::exception&) {
+  }
+}
+
+void ConstructClip(Context& ctx, DisplayObject& obj) {
+  auto it = ctx.classes.find(obj.characterId);
+  if (it == ctx.classes.end() || !obj.clip || ctx.halted || ctx.depth >= kMaxCallDepth) return;
+  try {
+    Machine m(ctx, *obj.clip);
+    Value self = Value::Display(obj.weak_from_this().lock());
     std::vector<Value> none;
     m.Call(Value::Obj(it->second), self, none);
   } catch (const ScriptThrow& t) {

@@ -26,24 +26,27 @@ struct ScriptThrow : std::exception {
 
 // Runs an action block with `clip` as its timeline.
 void RunBlock(Clip& clip, const ActionBlock& block);
-// Runs the queued frame actions, first in first out, including those they queue; past the
-// tick's allowance the rest are dropped.
+// Runs the queued work, first in first out, including what it queues: initialize handlers before
+// construction before frame actions and the other handlers; past the tick's allowance the rest
+// is dropped.
 void RunActionQueue(Context& ctx);
 // Calls obj.name() when a script gave the clip such a function (onLoad and the like).
 void CallHandler(Context& ctx, DisplayObject& obj, const char* name);
 // Runs the onClipEvent handlers of `obj` for any of `events`, on its own timeline.
 void RunClipEvents(DisplayObject& obj, uint32_t events);
-// Calls onEnterFrame (and onClipEvent(enterFrame)) on every clip that has one, in the order they
-// were given it.
-void RunEnterFrame(Context& ctx);
+// One tick of every clip on the stage, newest first: its onClipEvent(enterFrame) and onEnterFrame
+// are queued, then its timeline steps (queueing its frame's actions). The main timeline loops at
+// its end when `loopRoot`.
+void StepClips(Context& ctx, bool loopRoot);
 // Text fields that show a variable take its value as their text; a field whose variable is not
 // set yet sets it to the field's text.
 void SyncField(Context& ctx, DisplayObject& field);
 // The timeline and name of the variable a text field shows; false when it shows none.
 bool FieldVariable(DisplayObject& field, Value& where, std::string& name);
 void UpdateBoundFields(Context& ctx);
-// A sprite instance of a class that a script registered gets the class's prototype, then its
-// constructor runs on it.
+// A sprite instance of a class that a script registered: the class's prototype becomes its own,
+// then (ConstructClip) the constructor runs on it.
+void SetClassPrototype(Context& ctx, DisplayObject& obj);
 void ConstructClip(Context& ctx, DisplayObject& obj);
 // Calls the intervals that are due by this tick's movie time (a few times at most each).
 void RunIntervals(Context& ctx, Clip& root);

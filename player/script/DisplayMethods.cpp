@@ -32,7 +32,16 @@ void Move(Machine& m, DisplayObject& d, TimelineAction::Kind kind) {
 
 void GotoFrame(Machine& m, DisplayObject& d, Args& args, bool play) {
   TimelineAction a;
-  if (!args.empty() && args[0].type != Value::Type::Display && FrameAction(m, args[0], play, a)) m.Navigate(d, a);
+  if (args.empty() || args[0].type == Value::Type::Display) return;
+  // "path:frame" moves the timeline the path leads to, from this one.
+  DisplayObject* target = &d;
+  Value frame = args[0];
+  size_t colon = frame.type == Value::Type::String ? frame.string.rfind(':') : std::string::npos;
+  if (colon != std::string::npos && d.clip) {
+    target = d.clip->Resolve(frame.string.substr(0, colon));
+    frame = Value::String(frame.string.substr(colon + 1));
+  }
+  if (target != nullptr && target->clip && FrameAction(m, frame, play, a)) m.Navigate(*target, a);
 }
 
 // The drawing API: what the clip draws, made on first use; null past the memory allowance.
@@ -86,6 +95,18 @@ void Create(Machine& m, DisplayObject& d, Args& args, Value& out, bool field) {
   out = Value::Display(obj);
 }
 
+// The own enumerable members of `from` set on `to`, oldest first (the reverse of a for-in loop).
+void CopyMembers(Machine& m, Object& from, const Value& to) {
+  from.CompactOrder();
+  std::vector<std::pair<std::string, Value>> members;
+  for (const auto& key : from.order) {
+    auto it = from.props.find(key);
+    if (it != from.props.end() && !(from.Flags(key) & Object::kDontEnum)) members.emplace_back(key, it->second);
+  }
+  m.Charge(members.size());
+  for (auto& [key, value] : members) m.SetMember(to, key, value);
+}
+
 // attachMovie(linkage name, instance name, depth)
 void AttachMovie(Machine& m, DisplayObject& d, Args& args, Value& out) {
   double depth = Arg(m, args, 2);
@@ -94,8 +115,13 @@ void AttachMovie(Machine& m, DisplayObject& d, Args& args, Value& out) {
       m.ctx.creationBudget <= 0)
     return;
   auto obj = d.clip->AddScripted(int32_t(depth) + kDepthOffset, args.size() > 1 ? m.Str(args[1]) : "");
+  size_t initializeMark = m.ctx.initializeQueue.size(), constructMark = m.ctx.constructQueue.size();
   d.clip->SetCharacter(*obj, it->second);
   out = Value::Display(obj);
+  // The init object's members are there before the class's constructor runs, which it does (for
+  // the new clip and the clips inside it) before attachMovie returns.
+  if (args.size() > 3 && args[3].type == Value::Type::Object) CopyMembers(m, *args[3].object, out);
+  RunConstructionNow(m.ctx, initializeMark, constructMark);
 }
 
 // setMask(null) or setMask(undefined) ends the mask; a clip, or a path or variable naming one,
@@ -192,6 +218,7 @@ void Remove(Machine& m, DisplayObject& d, Args&, Value&) {
   auto hold = d.parent->list[d.depth];
   d.parent->list.erase(d.depth);
   d.parent = nullptr;
+  QueueUnload(hold);
   m.ctx.changed = true;
 }
 

@@ -170,6 +170,12 @@ class Executor {
   size_t begin_, end_;
   Activation& act_;
   std::shared_ptr<DisplayObject> base_;  // the timeline before any tellTarget
+  // A script whose timeline leaves the stage ends after the call that removed it (unload handlers,
+  // which start off the stage, run to their end).
+  const bool startedOnStage_ = base_ && OnStage(*base_);
+  void EndIfRemoved() {
+    if (startedOnStage_ && !OnStage(*base_)) finished_ = true;
+  }
   bool lostTarget_ = false;              // tellTarget named nothing: timeline moves go nowhere
   std::vector<Value> stack_;
   size_t pc_ = 0;          // the next record

@@ -426,7 +426,9 @@ Value Machine::CallMethod(const Value& object, const std::string& name, std::vec
 
 void Machine::Navigate(DisplayObject& target, const TimelineAction& action) {
   if (!target.clip) return;
-  if (&target == origin) {
+  // At once on the running timeline, and on any while the action queue runs (no display list is
+  // being walked then); otherwise at the end of the tick.
+  if (&target == origin || ctx.runningQueue) {
     // Held: the move may rebuild lists that hold this timeline's parents' children.
     auto hold = Hold(&target);
     target.clip->Apply(action);

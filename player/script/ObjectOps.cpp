@@ -62,6 +62,7 @@ void Executor::OpCallFunction(const ActionRecord&) {
   Value f = GetVariable(name);
   if (f.type == Value::Type::Object && f.object->IsFunction()) {
     Push(m_.Call(f, Value(), args));
+    EndIfRemoved();
     return;
   }
   // Global functions that act on the timeline: gotoAndStop(5) and the like.
@@ -69,6 +70,7 @@ void Executor::OpCallFunction(const ActionRecord&) {
   DisplayObject* t = Target();
   if (t != nullptr && !lostTarget_) CallDisplayMethod(m_, *t, name, args, out);
   Push(std::move(out));
+  EndIfRemoved();
 }
 
 void Executor::OpCallMethod(const ActionRecord&) {
@@ -81,12 +83,15 @@ void Executor::OpCallMethod(const ActionRecord&) {
   } else {
     Push(m_.CallMethod(object, name, args));
   }
+  // A method asked of nothing (undefined or null) is no call.
+  if (object.type != Value::Type::Undefined && object.type != Value::Type::Null) EndIfRemoved();
 }
 
 void Executor::OpNewObject(const ActionRecord&) {
   std::string name = m_.Str(Pop());
   std::vector<Value> args = PopArgs();
   Push(Construct(GetVariable(name), name, args));
+  EndIfRemoved();
 }
 
 void Executor::OpNewMethod(const ActionRecord&) {
@@ -96,6 +101,7 @@ void Executor::OpNewMethod(const ActionRecord&) {
   std::string name = nameValue.IsUndefined() ? "" : m_.Str(nameValue);
   Value ctor = name.empty() ? object : m_.GetMember(object, name);
   Push(Construct(ctor, name, args));
+  if (object.type != Value::Type::Undefined && object.type != Value::Type::Null) EndIfRemoved();
 }
 
 void Executor::OpInitArray(const ActionRecord&) {
