@@ -6,6 +6,10 @@
 #include "render/PixelMath.h"
 #include "render/SrgbTable.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace render {
 
 namespace {
@@ -184,6 +188,23 @@ void PaintSource::Generate(int y, int x, int len, uint32_t* out) const {
   }
 }
 
+namespace {
+
+// Gradient positions to ramp entries under the pad spread, two pixels at a time: the same double
+// operations, in the same order, as RampIndex on each (SSE2 rounds every operation as scalar code
+// does), so the colours are identical.
+#if defined(__SSE2__)
+inline void PadLookupTwo(__m128d t, const uint32_t* ramp, uint32_t* out) {
+  t = _mm_and_pd(t, _mm_cmpeq_pd(t, t));  // NaN counts as 0
+  t = _mm_max_pd(_mm_min_pd(t, _mm_set1_pd(1.0)), _mm_setzero_pd());
+  const __m128i i = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(t, _mm_set1_pd(kRampSize - 1)), _mm_set1_pd(0.5)));
+  out[0] = ramp[_mm_cvtsi128_si32(i)];
+  out[1] = ramp[_mm_cvtsi128_si32(_mm_srli_si128(i, 4))];
+}
+#endif
+
+}  // namespace
+
 void PaintSource::GenerateGradient(int y, int x, int len, uint32_t* out) const {
   const Matrix& m = inverse_;
   const double py = y + 0.5;
@@ -194,7 +215,43 @@ void PaintSource::GenerateGradient(int y, int x, int len, uint32_t* out) const {
     std::fill(out, out + len, ramp_[RampIndex((gx + 16384.0) / 32768.0, spread_)]);
     return;
   }
-  for (int i = 0; i < len; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (spread_ == Spread::Pad) {
+    // Per pixel exactly the scalar loop's sums: (a * px + c * py) + tx, and b * px + d * py + ty.
+    const __m128d a = _mm_set1_pd(m.a), b = _mm_set1_pd(m.b);
+    const __m128d cpy = _mm_set1_pd(m.c * py), dpy = _mm_set1_pd(m.d * py);
+    const __m128d tx = _mm_set1_pd(m.tx), ty = _mm_set1_pd(m.ty);
+    const __m128d two = _mm_set1_pd(2.0);
+    // Dividing by a power of two and multiplying by its reciprocal round the same exact value.
+    const __m128d by16384 = _mm_set1_pd(1.0 / 16384.0), by32768 = _mm_set1_pd(1.0 / 32768.0);
+    __m128d px = _mm_set_pd(x + 1 + 0.5, x + 0.5);
+    for (; i + 2 <= len; i += 2, px = _mm_add_pd(px, two)) {
+      const __m128d gx = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, px), cpy), tx);
+      __m128d t;
+      if (kind_ == Kind::Linear) {
+        t = _mm_mul_pd(_mm_add_pd(gx, _mm_set1_pd(16384.0)), by32768);
+      } else {
+        const __m128d gy = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b, px), dpy), ty);
+        if (kind_ == Kind::Radial) {
+          t = _mm_mul_pd(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(gx, gx), _mm_mul_pd(gy, gy))), by16384);
+        } else {
+          const __m128d f = _mm_set1_pd(focal_);
+          const __m128d dx = _mm_sub_pd(_mm_mul_pd(gx, by16384), f);
+          const __m128d dy = _mm_mul_pd(gy, by16384);
+          const __m128d qa = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+          const __m128d qb = _mm_mul_pd(f, dx);
+          const __m128d qc = _mm_set1_pd(focal_ * focal_ - 1);
+          const __m128d root = _mm_sqrt_pd(_mm_sub_pd(_mm_mul_pd(qb, qb), _mm_mul_pd(qa, qc)));
+          t = _mm_div_pd(qa, _mm_sub_pd(root, qb));
+          t = _mm_andnot_pd(_mm_cmpeq_pd(qa, _mm_setzero_pd()), t);  // a == 0: t = 0
+        }
+      }
+      PadLookupTwo(t, ramp_, out + i);
+    }
+  }
+#endif
+  for (; i < len; ++i) {
     const double px = x + i + 0.5;
     const double gx = m.a * px + m.c * py + m.tx;
     const double gy = m.b * px + m.d * py + m.ty;

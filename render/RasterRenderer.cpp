@@ -9,6 +9,7 @@
 #include "render/Paint.h"
 #include "render/PixelMath.h"
 #include "render/Rasterizer.h"
+#include "render/SpanBlend.h"
 
 namespace render {
 
@@ -192,24 +193,11 @@ void RasterRenderer::Paint(FillRule rule, const render::Paint& paint, const Matr
     if (layer) layer->dirty.Add(x, y, len);
     uint32_t* row = pixels + static_cast<size_t>(y) * w + x;
     if (solid) {
-      const bool opaque = (solidColor >> 24) == 255;
-      for (int i = 0; i < len; ++i) {
-        const uint32_t c = cov[i];
-        if (c == 255 && opaque) {
-          row[i] = solidColor;
-        } else if (c == 255) {
-          row[i] = Over(solidColor, row[i]);
-        } else {
-          row[i] = Over(MulPixel(solidColor, c), row[i]);
-        }
-      }
+      PaintSpanSolid(solidColor, cov, len, row);
     } else {
       uint32_t* src = s.colors.data();
       s.source.Generate(y, x, len, src);
-      for (int i = 0; i < len; ++i) {
-        const uint32_t c = cov[i];
-        row[i] = Over(c == 255 ? src[i] : MulPixel(src[i], c), row[i]);
-      }
+      PaintSpan(src, cov, len, row);
     }
   });
 }

@@ -7,7 +7,9 @@
 // cheapest possible whole frame: clearing the buffer and filling it with one rectangle. Figures are
 // milliseconds of processor time per frame, the ratio to the baseline, and the share of one core at
 // the movie's own frame rate (what a screensaver costs the machine). A last row draws the sample with
-// every core: the processor time it takes beside the one-thread figure.
+// every core: the processor time it takes beside the one-thread figure. Each size ends with the
+// slowest frame of each movie as the control draws it (one thread, its whole work from the timeline's
+// step to the drawn pixels) against the movie's frame interval, naming every movie over it.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -47,9 +49,9 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 }
 
 // Processor milliseconds per frame over `frames` frames of play, whole frames or changes only;
-// `redrawn` gets the share of the pixels drawn again.
+// `redrawn` gets the share of the pixels drawn again, `slowest` the processor time of the costliest frame.
 double PlayMs(const std::shared_ptr<const player::Movie>& movie, Size size, int frames, bool whole, int threads,
-              double* redrawn = nullptr) {
+              double* redrawn = nullptr, double* slowest = nullptr) {
   long long area = 0;
   player::Player p(movie);
   render::Image image;
@@ -70,13 +72,17 @@ double PlayMs(const std::shared_ptr<const player::Movie>& movie, Size size, int 
   };
   frame();  // the first frame is whole either way: not counted
   area = 0;
+  double worst = 0;
   const double start = CpuMs();
   for (int i = 0; i < frames; ++i) {
+    const double before = CpuMs();
     p.Advance();
     // The control draws nothing for a frame that changed nothing.
     if (whole || p.DisplayChanged()) frame();
+    worst = std::max(worst, CpuMs() - before);
   }
   const double ms = (CpuMs() - start) / frames;
+  if (slowest != nullptr) *slowest = worst;
   if (redrawn != nullptr) *redrawn = 100.0 * area / (double(size.width) * size.height * frames);
   return ms;
 }
@@ -122,6 +128,11 @@ int main(int argc, char** argv) {
     std::printf("\n%dx%d: baseline (clear + one rectangle) %.3f ms\n", size.width, size.height, baseline);
     std::printf("%-52s %9s %7s %7s %9s %7s %7s %9s\n", "movie", "whole ms", "x base", "% core", "changes", "x base",
                 "% core", "redrawn");
+    struct Slowest {
+      std::string name;
+      double ms, interval;
+    };
+    std::vector<Slowest> slowest;
     for (const auto& [name, path] : movies) {
       if (name.find(only) == std::string::npos) continue;
       const std::vector<uint8_t> data = ReadAll(path);
@@ -129,8 +140,10 @@ int main(int argc, char** argv) {
       if (!movie) continue;
       const double fps = player::Player(movie).FrameRate();
       const int n = name == "sample" ? std::max(frames, 96) : frames;
-      double redrawn = 0;
-      const double whole = PlayMs(movie, size, n, true, 1), changes = PlayMs(movie, size, n, false, 1, &redrawn);
+      double redrawn = 0, worst = 0;
+      const double whole = PlayMs(movie, size, n, true, 1),
+                   changes = PlayMs(movie, size, n, false, 1, &redrawn, &worst);
+      slowest.push_back({name, worst, fps > 0 ? 1000.0 / fps : 0});
       std::printf("%-52s %9.3f %7.1f %6.1f%% %9.3f %7.1f %6.1f%% %8.1f%%\n", name.c_str(), whole, whole / baseline,
                   whole * fps / 10, changes, changes / baseline, changes * fps / 10, redrawn);
       if (name == "sample") {
@@ -140,6 +153,20 @@ int main(int argc, char** argv) {
                     "", "", "", many, many / baseline, many * fps / 10);
       }
     }
+    std::printf("\n%dx%d: slowest frame as the control draws it (one thread) against the frame interval\n",
+                size.width, size.height);
+    std::printf("%-52s %9s %9s %7s\n", "movie", "slowest", "interval", "share");
+    int over = 0;
+    for (const Slowest& m : slowest) {
+      const bool late = m.ms > m.interval;
+      over += late;
+      std::printf("%-52s %9.3f %9.3f %6.0f%%%s\n", m.name.c_str(), m.ms, m.interval,
+                  m.interval > 0 ? 100 * m.ms / m.interval : 0.0, late ? "  OVER" : "");
+    }
+    std::printf("%dx%d: %d of %zu movies have a frame over their frame interval%s\n", size.width, size.height,
+                over, slowest.size(), over ? ":" : "");
+    for (const Slowest& m : slowest)
+      if (m.ms > m.interval) std::printf("  %s (%.1f ms, interval %.1f ms)\n", m.name.c_str(), m.ms, m.interval);
   }
   return 0;
 }
