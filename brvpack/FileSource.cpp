@@ -18,23 +18,23 @@ void FailOnFile(const char* className, const char* verb, const char* path) {
 FileSource::FileSource(const char* path)
     : file_(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, nullptr)) {
-  if (file_ == INVALID_HANDLE_VALUE) FailOnFile(kFOpenError, "open", path);
+  if (!file_) FailOnFile(kFOpenError, "open", path);
 }
 
 std::int64_t FileSource::Size() {
   LARGE_INTEGER size{};
-  return GetFileSizeEx(file_, &size) ? size.QuadPart : -1;
+  return GetFileSizeEx(file_.Get(), &size) ? size.QuadPart : -1;
 }
 
 bool FileSource::ReadAt(std::int64_t offset, void* buffer, std::size_t size) {
   LARGE_INTEGER at{};
   at.QuadPart = offset;
-  if (offset < 0 || !SetFilePointerEx(file_, at, nullptr, FILE_BEGIN)) return false;
+  if (offset < 0 || !SetFilePointerEx(file_.Get(), at, nullptr, FILE_BEGIN)) return false;
   auto* out = static_cast<unsigned char*>(buffer);
   while (size > 0) {
     const DWORD want = size < 0x40000000 ? static_cast<DWORD>(size) : 0x40000000;
     DWORD got = 0;
-    if (!ReadFile(file_, out, want, &got, nullptr) || got == 0) return false;
+    if (!ReadFile(file_.Get(), out, want, &got, nullptr) || got == 0) return false;
     out += got;
     size -= got;
   }

@@ -6,13 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/Handles.h"
+
 namespace brvpack {
 
 class FileSource {
  public:
   // Opens path for reading; fails with "Cannot open file "%s". %s" when it cannot.
   explicit FileSource(const char* path);
-  ~FileSource() { CloseHandle(file_); }
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
 
@@ -20,7 +21,7 @@ class FileSource {
   bool ReadAt(std::int64_t offset, void* buffer, std::size_t size);
 
  private:
-  HANDLE file_;
+  brv::FileHandle file_;
 };
 
 }  // namespace brvpack

@@ -5,6 +5,7 @@
 #include "PackageReader.h"
 #include "ProgressWindow.h"
 #include "Text.h"
+#include "common/Handles.h"
 #include "kvfiles.h"
 
 namespace brvpack {
@@ -25,9 +26,8 @@ class TargetFile {
   explicit TargetFile(const char* path)
       : path_(path),
         file_(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {
-    if (file_ == INVALID_HANDLE_VALUE) FailOnFile(kFCreateError, "create", path);
+    if (!file_) FailOnFile(kFCreateError, "create", path);
   }
-  ~TargetFile() { CloseHandle(file_); }
   TargetFile(const TargetFile&) = delete;
   TargetFile& operator=(const TargetFile&) = delete;
 
@@ -35,23 +35,24 @@ class TargetFile {
     while (size > 0) {
       const DWORD want = size < 0x40000000 ? static_cast<DWORD>(size) : 0x40000000;
       DWORD written = 0;
-      if (!WriteFile(file_, data, want, &written, nullptr) || written == 0) return false;
+      if (!WriteFile(file_.Get(), data, want, &written, nullptr) || written == 0) return false;
       data += written;
       size -= written;
     }
     return true;
   }
+  // The close reports the last writes' failure (a full disk, for example).
+  bool Close() { return file_.Close(); }
   // A file that was not written whole is removed: a later run must not find half an installer.
   [[noreturn]] void FailAndRemove() {
-    CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
+    file_.Close();
     DeleteFileA(path_);
     Fail(kWriteError, kStreamWriteErrorText);
   }
 
  private:
   const char* path_;
-  HANDLE file_;
+  brv::FileHandle file_;
 };
 
 void InstallerPath(char (&path)[kPathSize]) {
@@ -81,6 +82,7 @@ void ExtractInstaller(const char* packagePath, const char* target, HWND window) 
   TargetFile file(target);
   if (!output.ForEachPiece([&](const unsigned char* data, std::size_t size) { return file.Write(data, size); }))
     file.FailAndRemove();
+  if (!file.Close()) file.FailAndRemove();
 }
 
 int RunLauncher(HINSTANCE instance) {

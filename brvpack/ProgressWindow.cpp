@@ -23,21 +23,15 @@ HWND CreateProgressWindow(HINSTANCE instance) {
   return window;
 }
 
-BarPainter::BarPainter(HWND window) : window_(window) {
-  if (!window_) return;
-  dc_ = GetDC(window_);
-  brush_ = CreateSolidBrush(kBarColour);
-  if (dc_ && brush_) oldBrush_ = SelectObject(dc_, brush_);
-}
-
-BarPainter::~BarPainter() {
-  if (dc_ && oldBrush_) SelectObject(dc_, oldBrush_);
-  if (brush_) DeleteObject(brush_);
-  if (dc_) ReleaseDC(window_, dc_);
-}
+// Without a window the DC is the screen's, which is not ours to draw on: nothing is selected or drawn.
+BarPainter::BarPainter(HWND window)
+    : window_(window),
+      dc_(window),
+      brush_(window ? CreateSolidBrush(kBarColour) : nullptr),
+      selected_(window ? dc_.Get() : nullptr, brush_.Get()) {}
 
 void BarPainter::Paint(int percent) {
-  if (dc_) Rectangle(dc_, kBarLeft, kBarTop, BarRightEdge(percent), kBarBottom);
+  if (window_ && dc_) Rectangle(dc_.Get(), kBarLeft, kBarTop, BarRightEdge(percent), kBarBottom);
 }
 
 }  // namespace brvpack

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "Inflate.h"
+#include "common/Handles.h"
 
 namespace brvpack {
 
@@ -21,7 +22,6 @@ HWND CreateProgressWindow(HINSTANCE instance);
 class BarPainter {
  public:
   explicit BarPainter(HWND window);
-  ~BarPainter();
   BarPainter(const BarPainter&) = delete;
   BarPainter& operator=(const BarPainter&) = delete;
   void Paint(int percent);
@@ -30,9 +30,10 @@ class BarPainter {
 
  private:
   HWND window_;
-  HDC dc_ = nullptr;
-  HBRUSH brush_ = nullptr;
-  HGDIOBJ oldBrush_ = nullptr;
+  // Released in reverse order: the brush leaves the DC before it is deleted, the DC goes last.
+  brv::WindowDC dc_;
+  brv::GdiObject<HBRUSH> brush_;
+  brv::SelectScope selected_;
 };
 
 }  // namespace brvpack

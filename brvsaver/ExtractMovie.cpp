@@ -3,6 +3,7 @@
 #include "ResourceBytes.h"
 #include "SysErrorText.h"
 #include "common/Errors.h"
+#include "common/Handles.h"
 #include "common/kvfiles.h"
 #include "records.h"
 #include "startup.h"
@@ -33,25 +34,6 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-class OwnedFile {
- public:
-  explicit OwnedFile(HANDLE h) : h_(h) {}
-  ~OwnedFile() { Close(); }
-  OwnedFile(const OwnedFile&) = delete;
-  OwnedFile& operator=(const OwnedFile&) = delete;
-  HANDLE Get() const { return h_; }
-  bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  bool Close() {
-    bool ok = true;
-    if (Valid()) ok = CloseHandle(h_) != 0;
-    h_ = INVALID_HANDLE_VALUE;
-    return ok;
-  }
-
- private:
-  HANDLE h_;
-};
-
 // Removes the temporary file unless it has been renamed into place.
 class TempFileGuard {
  public:
@@ -75,7 +57,7 @@ void WriteMovie(const std::string& directory) {
   if (!GetTempFileNameA(directory.c_str(), "brv", 0, temp)) ThrowCreateError(GetLastError());
   TempFileGuard guard(temp);
   {
-    OwnedFile file(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    brv::FileHandle file(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) ThrowCreateError(GetLastError());
     const uint8_t* p = movie.Data();
     std::size_t left = movie.Size();

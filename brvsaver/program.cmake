@@ -101,6 +101,7 @@ if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
 
   # Start-up benchmark (not a pass/fail test: it prints times and their ratio to a baseline).
   add_executable(brvsaver_bench_blank WIN32 bench/blank_window.cpp)
+  target_include_directories(brvsaver_bench_blank PRIVATE ${PROJECT_SOURCE_DIR})
   set_target_properties(brvsaver_bench_blank PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_executable(brvsaver_start_bench bench/saver_start_bench.cpp)
   target_link_libraries(brvsaver_start_bench PRIVATE brvsaver_e2e)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/Errors.h"
+#include "common/Handles.h"
 #include "common/kvfiles.h"
 #include "removalplan.h"
 #include "startup.h"
@@ -12,20 +13,7 @@
 namespace brvsaver {
 namespace {
 
-class RegKey {
- public:
-  RegKey() = default;
-  ~RegKey() {
-    if (key_) RegCloseKey(key_);
-  }
-  RegKey(const RegKey&) = delete;
-  RegKey& operator=(const RegKey&) = delete;
-  HKEY* Out() { return &key_; }
-  HKEY Get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
+using brv::RegKey;
 
 bool CreateKey(HKEY root, const char* path, RegKey& key) {
   return RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.Out(),

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "PathRules.h"
+#include "common/Handles.h"
 
 namespace kvfiles {
 namespace {
@@ -24,10 +25,9 @@ class Win32PathPlatform final : public PathPlatform {
   }
   bool FindStoredName(const char* path, char* name) override {
     WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA(path, &data);
-    if (search == INVALID_HANDLE_VALUE) return false;
+    const brv::FindHandle search(FindFirstFileA(path, &data));
+    if (!search) return false;
     std::memcpy(name, data.cFileName, kFindNameSize);
-    FindClose(search);
     return true;
   }
 };

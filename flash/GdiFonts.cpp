@@ -6,7 +6,10 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
+
+#include "common/Handles.h"
 
 namespace {
 
@@ -15,23 +18,19 @@ constexpr int kEmHeight = 2048;
 
 double FromFixed(FIXED f) { return f.value + f.fract / 65536.0; }
 
-// A memory DC with the font selected into it; both released together.
+// A memory DC with the font selected into it; released in reverse order (the font leaves the DC first).
 class SelectedFont {
  public:
-  SelectedFont(HDC dc, HFONT font) : dc_(dc), font_(font), old_(SelectObject(dc, font)) {}
-  ~SelectedFont() {
-    SelectObject(dc_, old_);
-    DeleteObject(font_);
-    DeleteDC(dc_);
-  }
+  SelectedFont(brv::MemoryDC dc, brv::GdiObject<HFONT> font)
+      : dc_(std::move(dc)), font_(std::move(font)), selected_(dc_.Get(), font_.Get()) {}
   SelectedFont(const SelectedFont&) = delete;
   SelectedFont& operator=(const SelectedFont&) = delete;
-  HDC Dc() const { return dc_; }
+  HDC Dc() const { return dc_.Get(); }
 
  private:
-  HDC dc_;
-  HFONT font_;
-  HGDIOBJ old_;
+  brv::MemoryDC dc_;
+  brv::GdiObject<HFONT> font_;
+  brv::SelectScope selected_;
 };
 
 class GdiFont : public fonts::DeviceFont {
@@ -143,14 +142,11 @@ class GdiFonts : public fonts::DeviceFonts {
     lf.lfOutPrecision = OUT_OUTLINE_PRECIS;
     lf.lfQuality = ANTIALIASED_QUALITY;
     lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
-    HFONT hfont = CreateFontIndirectA(&lf);
+    brv::GdiObject<HFONT> hfont(CreateFontIndirectA(&lf));
     if (!hfont) return nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) {
-      DeleteObject(hfont);
-      return nullptr;
-    }
-    auto selected = std::make_unique<SelectedFont>(dc, hfont);
+    brv::MemoryDC dc(CreateCompatibleDC(nullptr));
+    if (!dc) return nullptr;
+    auto selected = std::make_unique<SelectedFont>(std::move(dc), std::move(hfont));
     // Only fonts with outlines will do.
     const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     GLYPHMETRICS gm{};

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/Dib.h"
+#include "common/Handles.h"
 #include "flash/GdiFonts.h"
 #include "flash/WaveOut.h"
 #include "player/Player.h"
@@ -27,13 +29,10 @@ const long long kMaxFramePixels = 16384LL * 16384LL;
 
 // Reads the whole file; false when it cannot be opened or read, or is too large.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  struct Closer {
-    HANDLE h;
-    ~Closer() { CloseHandle(h); }
-  } closer{file};
+  const brv::FileHandle owned(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!owned) return false;
+  const HANDLE file = owned.Get();
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file, &size) || size.QuadPart > kMaxMovieBytes) return false;
   out.resize(size_t(size.QuadPart));
@@ -321,20 +320,15 @@ std::vector<render::PixelRect> TShockwaveFlash::Render(int width, int height) {
 
 namespace {
 
-struct RegionDeleter {
-  void operator()(HRGN__* region) const { DeleteObject(region); }
-};
-using OwnedRegion = std::unique_ptr<HRGN__, RegionDeleter>;
-
 // The rectangles of the window's update region (the client area when it cannot be read).
 std::vector<RECT> UpdateRects(HWND hwnd) {
   std::vector<RECT> out;
-  OwnedRegion region(CreateRectRgn(0, 0, 0, 0));
-  if (region && GetUpdateRgn(hwnd, region.get(), FALSE) > NULLREGION) {
-    const DWORD bytes = GetRegionData(region.get(), 0, nullptr);
+  const brv::GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+  if (region && GetUpdateRgn(hwnd, region.Get(), FALSE) > NULLREGION) {
+    const DWORD bytes = GetRegionData(region.Get(), 0, nullptr);
     std::vector<unsigned char> data(bytes);
     auto* header = reinterpret_cast<RGNDATA*>(data.data());
-    if (bytes >= sizeof(RGNDATAHEADER) && GetRegionData(region.get(), bytes, header) == bytes) {
+    if (bytes >= sizeof(RGNDATAHEADER) && GetRegionData(region.Get(), bytes, header) == bytes) {
       const RECT* rects = reinterpret_cast<const RECT*>(header->Buffer);
       out.assign(rects, rects + header->rdh.nCount);
       return out;
@@ -352,8 +346,9 @@ void TShockwaveFlash::OnPaint() {
   // A frame not drawn yet is drawn first; what it changes joins the update region.
   Redraw();
   const std::vector<RECT> rects = UpdateRects(hwnd_);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd_, &ps);
+  const brv::PaintDC paint(hwnd_);
+  const HDC dc = paint.Get();
+  if (dc == nullptr) return;
   RECT rc;
   GetClientRect(hwnd_, &rc);
   const int width = rc.right - rc.left, height = rc.bottom - rc.top;
@@ -369,18 +364,11 @@ void TShockwaveFlash::OnPaint() {
       r.right = std::min(r.right, LONG(width)), r.bottom = std::min(r.bottom, LONG(height));
       if (r.left >= r.right || r.top >= r.bottom) continue;
       const int rows = r.bottom - r.top;
-      BITMAPINFO bi{};
-      bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-      bi.bmiHeader.biWidth = width;
-      bi.bmiHeader.biHeight = -rows;  // top-down rows, starting at the rectangle's first
-      bi.bmiHeader.biPlanes = 1;
-      bi.bmiHeader.biBitCount = 32;
-      bi.bmiHeader.biCompression = BI_RGB;
+      const BITMAPINFO bi = brv::TopDownDib32(width, rows);  // starting at the rectangle's first row
       SetDIBitsToDevice(dc, r.left, r.top, DWORD(r.right - r.left), DWORD(rows), r.left, 0, 0, UINT(rows),
                         frame.pixels.data() + size_t(r.top) * size_t(width), &bi, DIB_RGB_COLORS);
     }
   }
-  EndPaint(hwnd_, &ps);
 }
 
 LRESULT CALLBACK TShockwaveFlash::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

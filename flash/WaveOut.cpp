@@ -35,7 +35,7 @@ struct TWaveOut::Device {
 };
 
 TWaveOut::TWaveOut() {
-  wake_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  wake_.Reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
   device_ = std::make_unique<Device>();
   WAVEFORMATEX format = {};
   format.wFormatTag = WAVE_FORMAT_PCM;
@@ -44,8 +44,8 @@ TWaveOut::TWaveOut() {
   format.wBitsPerSample = 16;
   format.nBlockAlign = 4;
   format.nAvgBytesPerSec = kRate * 4;
-  if (wake_ == nullptr || waveOutGetNumDevs() == 0 ||
-      waveOutOpen(&device_->handle, WAVE_MAPPER, &format, DWORD_PTR(wake_), 0, CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+  if (!wake_ || waveOutGetNumDevs() == 0 ||
+      waveOutOpen(&device_->handle, WAVE_MAPPER, &format, DWORD_PTR(wake_.Get()), 0, CALLBACK_EVENT) != MMSYSERR_NOERROR) {
     device_->handle = nullptr;
     failed_ = true;
     return;
@@ -71,11 +71,10 @@ TWaveOut::~TWaveOut() {
       std::lock_guard<std::mutex> lock(mutex_);
       closing_ = true;
     }
-    SetEvent(wake_);
+    SetEvent(wake_.Get());
     thread_.join();
   }
   device_.reset();
-  if (wake_ != nullptr) CloseHandle(wake_);
 }
 
 bool TWaveOut::Failed() const {
@@ -152,7 +151,7 @@ void TWaveOut::Run() {
       Fail();
       return;
     }
-    WaitForSingleObject(wake_, 50);
+    WaitForSingleObject(wake_.Get(), 50);
   }
   // Let the fade play out (bounded), then the device is reset and closed by its owner.
   const ULONGLONG until = GetTickCount64() + kCloseWaitMs;
@@ -160,6 +159,6 @@ void TWaveOut::Run() {
     bool busy = false;
     for (size_t i = 0; i < kBuffers; ++i) busy = busy || !(device_->headers[i].dwFlags & WHDR_DONE);
     if (!busy || GetTickCount64() >= until) break;
-    WaitForSingleObject(wake_, 20);
+    WaitForSingleObject(wake_.Get(), 20);
   }
 }

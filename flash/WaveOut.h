@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+#include "common/Handles.h"
+
 class TWaveOut {
  public:
   // Opens the default device. Never throws for a missing or failing device (Failed() is then
@@ -40,7 +42,7 @@ class TWaveOut {
 
   struct Device;  // the open handle, its buffers and their headers
   std::unique_ptr<Device> device_;
-  HANDLE wake_ = nullptr;  // the device signals it when a buffer is done; we to stop
+  brv::KernelHandle wake_;  // the device signals it when a buffer is done; we to stop
   mutable std::mutex mutex_;
   std::deque<int16_t> queue_;
   uint64_t played_ = 0;

@@ -202,23 +202,16 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(handle_, &ps);
+      PaintDC paint(handle_);
       const RECT client = ClientRect();
-      if (client.right > 0 && client.bottom > 0) {
-        HDC mem = CreateCompatibleDC(dc);
-        GdiObject<HBITMAP> bits(CreateCompatibleBitmap(dc, client.right, client.bottom));
-        if (mem && bits) {
-          {
-            SelectScope select(mem, bits.Get());
-            Paint(mem, client);
-            const RECT& r = ps.rcPaint;
-            BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, mem, r.left, r.top, SRCCOPY);
-          }
-        }
-        if (mem) DeleteDC(mem);
-      }
-      EndPaint(handle_, &ps);
+      if (!paint.Get() || client.right <= 0 || client.bottom <= 0) return 0;
+      MemoryDC mem(CreateCompatibleDC(paint.Get()));
+      GdiObject<HBITMAP> bits(CreateCompatibleBitmap(paint.Get(), client.right, client.bottom));
+      if (!mem || !bits) return 0;
+      SelectScope select(mem.Get(), bits.Get());
+      Paint(mem.Get(), client);
+      const RECT& r = paint.Rect();
+      BitBlt(paint.Get(), r.left, r.top, r.right - r.left, r.bottom - r.top, mem.Get(), r.left, r.top, SRCCOPY);
       return 0;
     }
     case WM_PRINTCLIENT: {

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "common/Dib.h"
 #include "forms/Application.h"
 #include "forms/Streams.h"
 
@@ -89,13 +90,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
 
 void TBitmap::Draw(HDC dc, int x, int y) const {
   if (Empty()) return;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = image_.width;
-  info.bmiHeader.biHeight = -image_.height;  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = brv::TopDownDib32(image_.width, image_.height);
   SetDIBitsToDevice(dc, x, y, image_.width, image_.height, 0, 0, 0, image_.height, image_.pixels.data(), &info,
                     DIB_RGB_COLORS);
 }

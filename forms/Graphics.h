@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "common/Handles.h"
+
 namespace forms {
 
 // A colour: zero or more is an RGB value 0x00BBGGRR; a negative value names the system colour whose
@@ -22,61 +24,13 @@ constexpr TColor clBtnFace = SysColor(COLOR_BTNFACE), clWindow = SysColor(COLOR_
                  clHighlight = SysColor(COLOR_HIGHLIGHT);
 COLORREF ColorToRGB(TColor color);
 
-// Owns one GDI object (font, brush, pen, bitmap, region) and deletes it.
+// The handle owners of the whole project (common/Handles.h), by their names in this layer.
 template <class H>
-class GdiObject {
- public:
-  GdiObject() = default;
-  explicit GdiObject(H handle) : handle_(handle) {}
-  GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  GdiObject& operator=(GdiObject&& other) noexcept {
-    Reset(std::exchange(other.handle_, nullptr));
-    return *this;
-  }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  ~GdiObject() { Reset(); }
-  void Reset(H handle = nullptr) {
-    if (handle_) DeleteObject(handle_);
-    handle_ = handle;
-  }
-  H Get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-
- private:
-  H handle_ = nullptr;
-};
-
-// Selects an object into a DC for one scope and puts the previous one back.
-class SelectScope {
- public:
-  SelectScope(HDC dc, HGDIOBJ object) : dc_(dc), old_(object ? SelectObject(dc, object) : nullptr) {}
-  ~SelectScope() {
-    if (old_) SelectObject(dc_, old_);
-  }
-  SelectScope(const SelectScope&) = delete;
-  SelectScope& operator=(const SelectScope&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
-
-// A window's DC from GetDC, released at scope end (nullptr = the screen).
-class WindowDC {
- public:
-  explicit WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
-  ~WindowDC() {
-    if (dc_) ReleaseDC(hwnd_, dc_);
-  }
-  WindowDC(const WindowDC&) = delete;
-  WindowDC& operator=(const WindowDC&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HWND hwnd_;
-  HDC dc_;
-};
+using GdiObject = brv::GdiObject<H>;
+using brv::MemoryDC;
+using brv::PaintDC;
+using brv::SelectScope;
+using brv::WindowDC;
 
 // A solid brush of one TColor, made again only when the colour changes.
 class SolidBrush {

@@ -1,14 +1,14 @@
 #include "forms/Menus.h"
 
+#include "common/Handles.h"
 #include "forms/Form.h"
 
 namespace forms {
 
-TMainMenu::TMainMenu(TForm& form) : form_(form), bar_(CreateMenu()) {
-  if (!SetMenu(form_.Handle(), bar_)) {
-    DestroyMenu(bar_);
-    bar_ = nullptr;
-  }
+TMainMenu::TMainMenu(TForm& form) : form_(form), bar_(nullptr) {
+  // Ours until the window takes it; the window then destroys it with itself.
+  brv::MenuHandle bar(CreateMenu());
+  if (bar && SetMenu(form_.Handle(), bar.Get())) bar_ = bar.Release();
 }
 
 HMENU TMainMenu::AddPopup(const std::string& caption) {

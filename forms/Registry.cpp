@@ -33,7 +33,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     status = RegOpenKeyExA(root_, name.c_str(), 0, access_, &opened);
   }
   if (status != ERROR_SUCCESS) return false;
-  current_ = opened;
+  current_.Reset(opened);
   return true;
 }
 
@@ -41,19 +41,15 @@ bool TRegistry::OpenKeyReadOnly(const std::string& key) {
   CloseKey();
   HKEY opened = nullptr;
   if (RegOpenKeyExA(root_, Trimmed(key).c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
-  current_ = opened;
+  current_.Reset(opened);
   return true;
 }
 
-void TRegistry::CloseKey() {
-  if (current_) RegCloseKey(current_);
-  current_ = nullptr;
-}
+void TRegistry::CloseKey() { current_.Close(); }
 
 bool TRegistry::KeyExists(const std::string& key) const {
-  HKEY opened = nullptr;
-  const LONG status = RegOpenKeyExA(root_, Trimmed(key).c_str(), 0, KEY_READ, &opened);
-  if (status == ERROR_SUCCESS) RegCloseKey(opened);
+  brv::RegKey opened;
+  const LONG status = RegOpenKeyExA(root_, Trimmed(key).c_str(), 0, KEY_READ, opened.Out());
   // A key we may not read still exists.
   return status == ERROR_SUCCESS || status == ERROR_ACCESS_DENIED;
 }
@@ -65,7 +61,7 @@ bool TRegistry::DeleteKey(const std::string& key) {
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
-  if (!current_ || RegSetValueExA(current_, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+  if (!current_ || RegSetValueExA(current_.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                                   static_cast<DWORD>(value.size() + 1)) != ERROR_SUCCESS)
     throw brv::ERegistryException(brv::FailedToSetDataText(name));
 }
@@ -73,22 +69,22 @@ void TRegistry::WriteString(const std::string& name, const std::string& value) {
 std::string TRegistry::ReadString(const std::string& name) const {
   if (!current_) return {};
   DWORD type = 0, size = 0;
-  if (RegQueryValueExA(current_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+  if (RegQueryValueExA(current_.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
       (type != REG_SZ && type != REG_EXPAND_SZ))
     return {};
   std::vector<char> data(size + 1, '\0');
-  if (RegQueryValueExA(current_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+  if (RegQueryValueExA(current_.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
       ERROR_SUCCESS)
     return {};
   return std::string(data.data());
 }
 
 bool TRegistry::ValueExists(const std::string& name) const {
-  return current_ && RegQueryValueExA(current_, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  return current_ && RegQueryValueExA(current_.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 bool TRegistry::DeleteValue(const std::string& name) {
-  return current_ && RegDeleteValueA(current_, name.c_str()) == ERROR_SUCCESS;
+  return current_ && RegDeleteValueA(current_.Get(), name.c_str()) == ERROR_SUCCESS;
 }
 
 }  // namespace forms

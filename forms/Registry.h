@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "common/Handles.h"
+
 namespace forms {
 
 class TRegistry {
@@ -18,7 +20,7 @@ class TRegistry {
 
   HKEY RootKey() const { return root_; }
   void SetRootKey(HKEY root);
-  HKEY CurrentKey() const { return current_; }
+  HKEY CurrentKey() const { return current_.Get(); }
 
   // Key names are relative to the root key; leading and trailing backslashes are ignored. Returns false
   // when the key cannot be opened (or created); the registry is then without a current key.
@@ -41,7 +43,7 @@ class TRegistry {
  private:
   REGSAM access_;
   HKEY root_ = HKEY_CURRENT_USER;
-  HKEY current_ = nullptr;  // owned; the root keys are predefined handles and never closed
+  brv::RegKey current_;  // the root keys are predefined handles and never closed
 };
 
 }  // namespace forms

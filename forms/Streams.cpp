@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/Errors.h"
+#include "common/Handles.h"
 #include "common/SystemErrorText.h"
 
 namespace forms {
@@ -31,28 +32,11 @@ TResourceStream::TResourceStream(HINSTANCE instance, const std::string& name, LP
   size_ = data_ ? SizeofResource(instance, info) : 0;
 }
 
-namespace {
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE h) : handle_(h) {}
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
-}  // namespace
 
 void WriteWholeFile(const std::string& path, const void* data, size_t size) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  brv::FileHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.Get() == INVALID_HANDLE_VALUE)
+  if (!file)
     throw brv::EFCreateError(brv::CannotCreateFileText(path, brv::SystemErrorText(GetLastError())));
   const auto* bytes = static_cast<const uint8_t*>(data);
   while (size > 0) {

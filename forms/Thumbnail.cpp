@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "common/Dib.h"
+
 namespace forms {
 
 TThumbnail::TThumbnail(TWinControl* parent) : TGraphicControl(parent) { rect_ = {0, 0, 82, 82}; }
@@ -38,13 +40,7 @@ void TThumbnail::Paint(HDC dc) {
   const int boxW = box.right - box.left, boxH = box.bottom - box.top;
   const double scale = std::min({1.0, double(boxW) / image_.width, double(boxH) / image_.height});
   const int w = std::max(1, int(image_.width * scale)), h = std::max(1, int(image_.height * scale));
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = image_.width;
-  info.bmiHeader.biHeight = -image_.height;  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = brv::TopDownDib32(image_.width, image_.height);
   SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
   StretchDIBits(dc, box.left + (boxW - w) / 2, box.top + (boxH - h) / 2, w, h, 0, 0, image_.width, image_.height,

@@ -2,17 +2,16 @@
 // a borderless window over the whole screen painted in one colour. Ends on a key or a close request.
 #include <windows.h>
 
+#include "common/Handles.h"
+
 namespace {
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      HBRUSH brush = CreateSolidBrush(RGB(0x10, 0x20, 0x60));
-      FillRect(dc, &ps.rcPaint, brush);
-      DeleteObject(brush);
-      EndPaint(hwnd, &ps);
+      const brv::PaintDC paint(hwnd);
+      const brv::GdiObject<HBRUSH> brush(CreateSolidBrush(RGB(0x10, 0x20, 0x60)));
+      if (paint.Get() && brush) FillRect(paint.Get(), &paint.Rect(), brush.Get());
       return 0;
     }
     case WM_KEYDOWN:

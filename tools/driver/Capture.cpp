@@ -5,26 +5,14 @@
 #include <memory>
 
 #include "Driver.h"
+#include "common/Dib.h"
+#include "common/Handles.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "stb_image_write.h"
 
 namespace brvdriver {
 namespace {
-
-struct ScreenDc {
-  HDC dc = GetDC(nullptr);
-  ~ScreenDc() { ReleaseDC(nullptr, dc); }
-};
-struct MemoryDc {
-  HDC dc;
-  explicit MemoryDc(HDC like) : dc(CreateCompatibleDC(like)) {}
-  ~MemoryDc() { DeleteDC(dc); }
-};
-struct Bitmap {
-  HBITMAP bitmap;
-  ~Bitmap() { DeleteObject(bitmap); }
-};
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
   if (s.size() < suffix.size()) return false;
@@ -69,22 +57,18 @@ Image CaptureScreen(const RECT& rect) {
   Image image;
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return image;
-  ScreenDc screen;
-  MemoryDc memory(screen.dc);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const brv::WindowDC screen(nullptr);
+  const brv::MemoryDC memory(CreateCompatibleDC(screen.Get()));
+  const BITMAPINFO info = brv::TopDownDib32(width, height);
   void* bits = nullptr;
-  Bitmap bitmap{CreateDIBSection(screen.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0)};
-  if (!bitmap.bitmap) return image;
-  HGDIOBJ old = SelectObject(memory.dc, bitmap.bitmap);
-  const bool copied = BitBlt(memory.dc, 0, 0, width, height, screen.dc, rect.left, rect.top, SRCCOPY) != 0;
-  GdiFlush();
-  SelectObject(memory.dc, old);
+  const brv::GdiObject<HBITMAP> bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!screen || !memory || !bitmap) return image;
+  bool copied;
+  {
+    const brv::SelectScope select(memory.Get(), bitmap.Get());
+    copied = BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), rect.left, rect.top, SRCCOPY) != 0;
+    GdiFlush();
+  }
   if (!copied) return image;
   image.width = width;
   image.height = height;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Handles.h"
+
 namespace brvdriver {
 
 // A started process; owns its handle. The destructor ends a process that still runs, so a failing test
@@ -33,7 +35,7 @@ class Process {
   ~Process();
 
   DWORD Id() const { return id_; }
-  HANDLE Handle() const { return handle_; }
+  HANDLE Handle() const { return handle_.Get(); }
   // The exit code once the process has ended within timeoutMs; std::nullopt while it still runs.
   std::optional<DWORD> WaitForExit(DWORD timeoutMs);
   bool Running() const;
@@ -41,7 +43,7 @@ class Process {
 
  private:
   Process(HANDLE handle, DWORD id) : handle_(handle), id_(id) {}
-  HANDLE handle_;
+  brv::KernelHandle handle_;
   DWORD id_;
 };
 

@@ -1,4 +1,5 @@
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "Driver.h"
@@ -14,31 +15,29 @@ Process Process::Start(const std::string& commandLine, const std::string& workin
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &info))
     throw std::runtime_error("cannot start " + commandLine + ": error " + std::to_string(GetLastError()));
-  CloseHandle(info.hThread);
+  brv::KernelHandle thread(info.hThread);  // not needed: closed at once
   return Process(info.hProcess, info.dwProcessId);
 }
 
-Process::Process(Process&& other) noexcept : handle_(other.handle_), id_(other.id_) { other.handle_ = nullptr; }
+Process::Process(Process&& other) noexcept : handle_(std::move(other.handle_)), id_(other.id_) {}
 
 Process::~Process() {
-  if (!handle_) return;
-  Kill();
-  CloseHandle(handle_);
+  if (handle_) Kill();
 }
 
 std::optional<DWORD> Process::WaitForExit(DWORD timeoutMs) {
-  if (WaitForSingleObject(handle_, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+  if (WaitForSingleObject(handle_.Get(), timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
   DWORD code = 0;
-  if (!GetExitCodeProcess(handle_, &code)) return std::nullopt;
+  if (!GetExitCodeProcess(handle_.Get(), &code)) return std::nullopt;
   return code;
 }
 
-bool Process::Running() const { return WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT; }
+bool Process::Running() const { return WaitForSingleObject(handle_.Get(), 0) == WAIT_TIMEOUT; }
 
 void Process::Kill() {
   if (Running()) {
-    TerminateProcess(handle_, 255);
-    WaitForSingleObject(handle_, 5000);
+    TerminateProcess(handle_.Get(), 255);
+    WaitForSingleObject(handle_.Get(), 5000);
   }
 }
 

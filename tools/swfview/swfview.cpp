@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Handles.h"
 #include "flash/ShockwaveFlash.h"
 #include "player/Player.h"
 
@@ -19,8 +20,9 @@ std::string g_name;                  // the movie's file name, for the title
 // The stage size in pixels, for the window's first size; 550 x 400 when the file is no movie.
 SIZE StageSize(const std::string& path) {
   SIZE size{550, 400};
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return size;
+  const brv::FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file) return size;
+  const HANDLE f = file.Get();
   LARGE_INTEGER n;
   std::vector<uint8_t> bytes;
   if (GetFileSizeEx(f, &n) && n.QuadPart < (256 << 20)) {
@@ -29,7 +31,6 @@ SIZE StageSize(const std::string& path) {
     if (!ReadFile(f, bytes.data(), DWORD(bytes.size()), &got, nullptr)) got = 0;
     bytes.resize(got);
   }
-  CloseHandle(f);
   if (auto movie = player::LoadMovie(bytes.data(), bytes.size())) {
     player::Player p(movie);
     size.cx = p.StageWidth();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/Handles.h"
 #include "forms/Streams.h"
 
 namespace brvmake {
@@ -12,8 +13,8 @@ std::string SystemMessage(DWORD error) {
   char* text = nullptr;
   FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                  error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  const brv::LocalMemory owned(text);
   std::string message = text ? text : "error " + std::to_string(error);
-  if (text) LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
     message.pop_back();
   return message;
@@ -53,8 +54,8 @@ TestRun::TestRun(const std::string& name, const std::vector<unsigned char>& prog
     if (!CreateProcessA(program_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(),
                         &startup, &info))
       throw std::runtime_error("cannot start " + program_ + ": " + SystemMessage(GetLastError()));
-    CloseHandle(info.hThread);
-    process_ = info.hProcess;
+    brv::KernelHandle thread(info.hThread);  // not needed: closed at once
+    process_.Reset(info.hProcess);
   } catch (...) {
     RemoveFiles();
     throw;
@@ -62,17 +63,14 @@ TestRun::TestRun(const std::string& name, const std::vector<unsigned char>& prog
 }
 
 TestRun::~TestRun() {
-  if (process_) {
-    if (Running()) {
-      TerminateProcess(process_, 1);
-      WaitForSingleObject(process_, 5000);
-    }
-    CloseHandle(process_);
+  if (Running()) {
+    TerminateProcess(process_.Get(), 1);
+    WaitForSingleObject(process_.Get(), 5000);
   }
   RemoveFiles();
 }
 
-bool TestRun::Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+bool TestRun::Running() const { return process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
 
 void TestRun::RemoveFiles() {
   DeleteFileA(program_.c_str());

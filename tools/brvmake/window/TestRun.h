@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Handles.h"
 #include "forms/ExtCtrls.h"
 
 namespace brvmake {
@@ -34,7 +35,7 @@ class TestRun {
   std::string folder_;
   std::string program_;
   std::string movie_;
-  HANDLE process_ = nullptr;  // owned
+  brv::KernelHandle process_;
 };
 
 // Keeps the test runs of a window and drops each once its program has ended.
