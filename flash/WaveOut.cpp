@@ -12,8 +12,9 @@ constexpr size_t kBuffers = 4;
 constexpr size_t kBufferFrames = 640;  // 14.5 ms each
 constexpr size_t kFadeFrames = 441;    // 10 ms: no click at the end
 constexpr DWORD kCloseWaitMs = 200;
-// No buffer back from the device for this long: it is gone (a device that disappears may keep the
-// buffers and report nothing), and the movie goes on by its timer.
+// No buffer back from the device for this long: it is gone, and the movie goes on by its timer. A
+// device that disappears may keep the buffers and report nothing (Wine's, when its sound server
+// dies): closing would then wait for the fade's buffer for ever.
 constexpr ULONGLONG kStallMs = 1500;
 
 }  // namespace

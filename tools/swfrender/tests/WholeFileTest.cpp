@@ -48,7 +48,11 @@ TEST_F(WholeFileTest, WritesAndReplaces) {
 // Each way of failing, for each of the three outputs: the call throws, no temporary is left, and
 // the file under the name is as it was before (absent, or its old content).
 TEST_F(WholeFileTest, AFailedWriteLeavesNothing) {
+#ifdef _WIN32
+  const bool haveFullDevice = false;  // Wine would reach the host's /dev/full, but not by a link
+#else
   const bool haveFullDevice = fs::exists("/dev/full");
+#endif
   struct Way {
     const char* name;
     std::function<fs::path(const fs::path&)> prepare;  // from a folder, the path to write
