@@ -126,9 +126,10 @@ void TForm::ChangeScale(int m, int d) {
   const std::vector<TControl*> children = Controls();
   for (TControl* child : children) child->ChangeScale(m, d);
   if (!child_) {
-    const RECT outer = OuterRectForClient(RECT{0, 0, MulDiv(client.cx, m, d), MulDiv(client.cy, m, d)}, style,
-                                          exStyle, m);
-    SetWindowPos(handle_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+    // The frame the window has now: the frame of the DPI it is shown at (a move to another monitor's
+    // DPI then takes the place Windows suggests, WM_DPICHANGED).
+    const int frameWidth = Width() - ClientWidth(), frameHeight = Height() - ClientHeight();
+    SetWindowPos(handle_, nullptr, 0, 0, MulDiv(client.cx, m, d) + frameWidth, MulDiv(client.cy, m, d) + frameHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   Realign();
