@@ -1,6 +1,6 @@
 // The movie windows draw at the monitor's device pixels: their thread is made per-monitor DPI aware
-// before it creates them. The configuration dialog keeps the system's handling (Windows scales a
-// DPI-unaware dialog as a whole), so this is per thread, not in the manifest.
+// before it creates them (the configuration dialog, a scaled form, makes its own thread aware the same
+// way, forms/Dpi.h). Per thread, not in the manifest: each mode declares it before its first window.
 #pragma once
 
 namespace brvsaver {

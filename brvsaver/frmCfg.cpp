@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ResourceBytes.h"
+#include "forms/Dpi.h"
 #include "modes.h"
 #include "records.h"
 #include "startup.h"
@@ -24,7 +25,8 @@ void SetFontFrom(TFont& font, const LabelRecord& record) {
   const std::string face = FontFaceOf(record.FontName);
   if (!face.empty()) font.SetName(face);
   font.SetStyle(record.FontStyle);
-  font.SetHeight(FontHeightFor(record.FontSize, ScreenPixelsPerInch()));
+  // In 96-DPI pixels like the rest of the layout: the form scales it with everything else.
+  font.SetHeight(FontHeightFor(record.FontSize, kDesignPixelsPerInch));
   font.SetColor(record.FontColor);
 }
 
@@ -36,6 +38,8 @@ void LoadBitmap(TImage& image, const std::string& name) {
 }  // namespace
 
 TfrmConfigx::TfrmConfigx() : imgBack(this), Panel1(this), imgLogo(&Panel1), Button1(this) {
+  // The records' positions, sizes and fonts are 96-DPI pixels: the dialog scales them to its monitor.
+  SetScaled(true);
   SetBorderStyle(bsSingle);
   SetBorderIcons(biSystemMenu);
   SetPosition(poScreenCenter);
@@ -122,6 +126,7 @@ void TfrmConfigx::LinkLabelClick(TObject* sender) {
 void TfrmConfigx::ApplicationDeactivate(TObject*) { Close(); }
 
 int RunConfigDialog() {
+  MakeThreadPerMonitorDpiAware();  // drawn at the monitor's pixels, not stretched by the system
   Application.Initialize();
   auto dialog = MakeForm<TfrmConfigx>();
   dialog->ShowModal();

@@ -90,6 +90,13 @@ if(BRV_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/driver/CMakeLists.txt
   set_tests_properties(brvsaver_monitors_e2e_test PROPERTIES FIXTURES_REQUIRED wine_dual TIMEOUT 300
                        RESOURCE_LOCK wine_dual_display)
 
+  # The dialog and the full-screen movie at 96, 120, 144 and 192 pixels per inch.
+  add_executable(brvsaver_dpi_e2e_test tests/dpi_e2e_test.cpp)
+  target_link_libraries(brvsaver_dpi_e2e_test PRIVATE brvsaver_e2e gtest gtest_main)
+  set_target_properties(brvsaver_dpi_e2e_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_dependencies(brvsaver_dpi_e2e_test brvsaver_test_variants)
+  brv_dpi_test(brvsaver_dpi_e2e_test brvsaver_dpi_e2e_test TIMEOUT 400)
+
   brv_gtest(brvsaver_preview_inprocess_test SOURCES tests/preview_inprocess_test.cpp
             LIBS brvsaver_core brvsaver_e2e TIMEOUT 120)
 

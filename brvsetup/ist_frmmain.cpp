@@ -68,6 +68,7 @@ bool IsLeadByte(unsigned char c) { return IsDBCSLeadByte(c) != FALSE; }
 }  // namespace
 
 TForm1::TForm1() {
+  SetScaled(true);  // the layout below is in 96-DPI pixels
   SetBorderStyle(bsSingle);
   SetBorderIcons(biSystemMenu | biMinimize);
   SetPosition(poScreenCenter);

@@ -3,11 +3,14 @@
 #include <windows.h>
 
 #include "UnhandledError.h"
+#include "forms/Dpi.h"
 #include "forms/Forms.h"
 #include "ist_frmmain.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   return brv::RunReportingUnhandled([] {
+    // The wizard lays itself out at the monitor's pixels (a scaled form) instead of being stretched.
+    forms::MakeThreadPerMonitorDpiAware();
     forms::Application.Initialize();
     forms::Application.SetTitle("Screensaver Installation");
     forms::Application.CreateForm<TForm1>();

@@ -58,6 +58,21 @@ if(BRV_WINDOWS AND BRV_TESTS)
   add_test(NAME wine_env_teardown
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tests/harness/wine-env.sh teardown ${BRV_WINE_STATE})
   set_tests_properties(wine_env_teardown PROPERTIES FIXTURES_CLEANUP wine)
+  # Scaled screens: an environment of its own whose pixels per inch the tests change between runs
+  # (wine-env.sh set-dpi restarts its Wine server), so its tests never run at once.
+  set(BRV_TEST_DPIS 96 120 144 192)
+  set(BRV_WINE_DPI_STATE "${CMAKE_BINARY_DIR}/wine-state-dpi")
+  set(brv_single_state "${BRV_WINE_STATE}")
+  set(BRV_WINE_STATE "${BRV_WINE_DPI_STATE}")  # what wine-run.in reads
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/../tests/harness/wine-run.in ${CMAKE_BINARY_DIR}/wine-run-dpi @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+  set(BRV_WINE_STATE "${brv_single_state}")
+  add_test(NAME wine_dpi_setup
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tests/harness/wine-env.sh setup ${BRV_WINE_DPI_STATE})
+  set_tests_properties(wine_dpi_setup PROPERTIES FIXTURES_SETUP wine_dpi TIMEOUT 300)
+  add_test(NAME wine_dpi_teardown
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tests/harness/wine-env.sh teardown ${BRV_WINE_DPI_STATE})
+  set_tests_properties(wine_dpi_teardown PROPERTIES FIXTURES_CLEANUP wine_dpi)
 elseif(BRV_TESTS)
   enable_testing()
 endif()
@@ -104,6 +119,21 @@ function(brv_gtest name)
   if(BRV_WINDOWS)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display)
   endif()
+endfunction()
+
+# brv_dpi_test(NAME TARGET [TIMEOUT s]): a GoogleTest program run once per pixels per inch of
+# BRV_TEST_DPIS in the scaled-screens environment; each run reads its scaling from BRV_TEST_DPI.
+function(brv_dpi_test name target)
+  cmake_parse_arguments(T "" "TIMEOUT" "" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  string(REPLACE ";" " " dpis "${BRV_TEST_DPIS}")
+  add_test(NAME ${name}
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/harness/each-dpi.sh ${BRV_WINE_DPI_STATE} ${CMAKE_BINARY_DIR}/wine-run-dpi
+                   "${dpis}" $<TARGET_FILE:${target}> --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_dpi RESOURCE_LOCK wine_dpi_display
+                       TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # brv_wine_test(NAME COMMAND ...): any command that needs the Wine fixture (scripts, programs).

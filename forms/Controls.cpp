@@ -120,6 +120,13 @@ void TControl::Click() {
   if (OnClick) OnClick(this);
 }
 
+void TControl::ChangeScale(int m, int d) {
+  const RECT r = BoundsRect();
+  const int left = MulDiv(r.left, m, d), top = MulDiv(r.top, m, d);
+  SetBounds(left, top, MulDiv(r.right, m, d) - left, MulDiv(r.bottom, m, d) - top);
+  if (!parentFont_) font_.SetHeight(MulDiv(font_.Height(), m, d));
+}
+
 void TControl::ParentFontChanged(const TFont& parentFont) {
   if (!parentFont_) return;
   assigningParentFont_ = true;
@@ -426,6 +433,14 @@ void TWinControl::SetTabStop(bool tabStop) {
   LONG style = GetWindowLongA(handle_, GWL_STYLE);
   style = tabStop ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
   SetWindowLongA(handle_, GWL_STYLE, style);
+}
+
+void TWinControl::ChangeScale(int m, int d) {
+  // The own font first: the children that follow it take it at once.
+  TControl::ChangeScale(m, d);
+  const std::vector<TControl*> children = children_;
+  for (TControl* child : children) child->ChangeScale(m, d);
+  Realign();
 }
 
 void TWinControl::AddChild(TControl* child) { children_.push_back(child); }

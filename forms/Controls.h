@@ -86,6 +86,11 @@ class TControl : public TObject {
   // Fires OnClick (what a click with the mouse or a button press does).
   virtual void Click();
 
+  // Scales the control by m/d, as a layout designed at d pixels per inch is shown at m: position and
+  // size (by their edges, so that controls that touch keep touching), and the font unless it follows
+  // the parent's; a windowed control scales its children too. Never throws.
+  virtual void ChangeScale(int m, int d);
+
  protected:
   // Hooks for the kinds of control; each runs after the state changed.
   virtual void ApplyBounds(const RECT& rect);
@@ -142,6 +147,7 @@ class TWinControl : public TControl {
   bool TabStop() const;
   void SetTabStop(bool tabStop);
   void Invalidate() override;
+  void ChangeScale(int m, int d) override;
 
   TKeyEvent OnKeyDown;
   const std::vector<TControl*>& Controls() const { return children_; }

@@ -95,6 +95,18 @@ void TBitmap::Draw(HDC dc, int x, int y) const {
                     DIB_RGB_COLORS);
 }
 
+void TBitmap::StretchDraw(HDC dc, const RECT& target) const {
+  if (Empty()) return;
+  const BITMAPINFO info = brv::TopDownDib32(image_.width, image_.height);
+  const int oldMode = SetStretchBltMode(dc, HALFTONE);
+  POINT oldOrigin;
+  SetBrushOrgEx(dc, 0, 0, &oldOrigin);  // halftone needs it after the mode is set
+  StretchDIBits(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, 0, 0,
+                image_.width, image_.height, image_.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+  SetStretchBltMode(dc, oldMode);
+}
+
 TImage::TImage(TWinControl* parent) : TGraphicControl(parent) {
   rect_ = {0, 0, 105, 105};
   picture_.Bitmap().OnChange = [this] { PictureChanged(); };
@@ -108,11 +120,29 @@ void TImage::SetAutoSize(bool autoSize) {
 void TImage::PictureChanged() {
   TBitmap& bitmap = picture_.Bitmap();
   if (autoSize_ && bitmap.Width() > 0 && bitmap.Height() > 0)
-    SetBounds(Left(), Top(), bitmap.Width(), bitmap.Height());
+    SetBounds(Left(), Top(), Scaled(bitmap.Width()), Scaled(bitmap.Height()));
   Invalidate();
 }
 
-void TImage::Paint(HDC dc) { picture_.Bitmap().Draw(dc, rect_.left, rect_.top); }
+void TImage::ChangeScale(int m, int d) {
+  TGraphicControl::ChangeScale(m, d);
+  scaleM_ *= m;
+  scaleD_ *= d;
+  for (int f : {2, 3, 5}) {  // keeps the fraction small over repeated changes (96 = 2^5 * 3)
+    while (scaleM_ % f == 0 && scaleD_ % f == 0) scaleM_ /= f, scaleD_ /= f;
+  }
+  PictureChanged();
+}
+
+void TImage::Paint(HDC dc) {
+  const TBitmap& bitmap = picture_.Bitmap();
+  if (scaleM_ == scaleD_) {
+    bitmap.Draw(dc, rect_.left, rect_.top);
+    return;
+  }
+  const RECT target{rect_.left, rect_.top, rect_.left + Scaled(bitmap.Width()), rect_.top + Scaled(bitmap.Height())};
+  bitmap.StretchDraw(dc, target);
+}
 
 // ---- TBevel ----
 

@@ -50,6 +50,8 @@ class TBitmap {
   void LoadFromStream(TStream& stream);
   // Draws the bitmap unscaled with its top-left corner at x, y.
   void Draw(HDC dc, int x, int y) const;
+  // Draws the bitmap smoothly scaled into `target` (halftone: every source pixel counts).
+  void StretchDraw(HDC dc, const RECT& target) const;
   std::function<void()> OnChange;
 
  private:
@@ -73,11 +75,15 @@ class TImage : public TGraphicControl {
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool autoSize);
   void Paint(HDC dc) override;
+  // The picture is shown scaled by the same m/d from then on (AutoSize takes the scaled size).
+  void ChangeScale(int m, int d) override;
 
  private:
   void PictureChanged();
+  int Scaled(int pixels) const { return MulDiv(pixels, scaleM_, scaleD_); }
   TPicture picture_;
   bool autoSize_ = false;
+  int scaleM_ = 1, scaleD_ = 1;  // the picture's scale: 1/1 draws it pixel for pixel
 };
 
 enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "forms/Application.h"
+#include "forms/Dpi.h"
 
 namespace forms {
 
@@ -93,11 +94,45 @@ void TForm::SetWindowState(TWindowState state) {
 
 void TForm::SetClientSize(int width, int height) {
   if (!handle_) return;
+  clientSizeSet_ = true;
   RECT r{0, 0, width, height};
   AdjustWindowRectEx(&r, GetWindowLongA(handle_, GWL_STYLE) & ~WS_VISIBLE, FALSE,
                      GetWindowLongA(handle_, GWL_EXSTYLE));
   SetWindowPos(handle_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::ApplyBounds(const RECT& rect) {
+  clientSizeSet_ = false;
+  TWinControl::ApplyBounds(rect);
+}
+
+void TForm::ScaleTo(int pixelsPerInch) {
+  if (pixelsPerInch <= 0 || pixelsPerInch == pixelsPerInch_) return;
+  ChangeScale(pixelsPerInch, pixelsPerInch_);
+  pixelsPerInch_ = pixelsPerInch;
+}
+
+void TForm::ChangeScale(int m, int d) {
+  if (!handle_) return;
+  const DWORD style = GetWindowLongA(handle_, GWL_STYLE), exStyle = GetWindowLongA(handle_, GWL_EXSTYLE);
+  // The client size the layout means: as set, or the outer size less the frame at the old DPI.
+  SIZE client{ClientWidth(), ClientHeight()};
+  if (!clientSizeSet_) {
+    const RECT frame = OuterRectForClient(RECT{0, 0, 0, 0}, style, exStyle, d);
+    client = {Width() - (frame.right - frame.left), Height() - (frame.bottom - frame.top)};
+  }
+  font_.SetHeight(MulDiv(font_.Height(), m, d));
+  const std::vector<TControl*> children = Controls();
+  for (TControl* child : children) child->ChangeScale(m, d);
+  if (!child_) {
+    // The frame the window has now: the frame of the DPI it is shown at (a move to another monitor's
+    // DPI then takes the place Windows suggests, WM_DPICHANGED).
+    const int frameWidth = Width() - ClientWidth(), frameHeight = Height() - ClientHeight();
+    SetWindowPos(handle_, nullptr, 0, 0, MulDiv(client.cx, m, d) + frameWidth, MulDiv(client.cy, m, d) + frameHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  Realign();
 }
 
 void TForm::CenterIfAsked() {
@@ -256,12 +291,14 @@ void TForm::Close() {
 }
 
 void TForm::DoCreate() {
-  if (!OnCreate) return;
-  try {
-    OnCreate(this);
-  } catch (const std::exception& e) {
-    Application.HandleException(e);
+  if (OnCreate) {
+    try {
+      OnCreate(this);
+    } catch (const std::exception& e) {
+      Application.HandleException(e);
+    }
   }
+  if (scaled_) ScaleTo(WindowPixelsPerInch(handle_));
 }
 
 bool TForm::PreviewKeyDown(MSG& msg) {
@@ -296,6 +333,16 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATEAPP:
       Application.AppActivated(wParam != 0);
       return DefaultHandler(msg, wParam, lParam);
+    case WM_DPICHANGED: {
+      if (!scaled_) break;
+      // Moved to a monitor of another DPI: the layout scales, the window takes the place Windows
+      // suggests for it there.
+      ScaleTo(LOWORD(wParam));
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(handle_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
   }
   return TWinControl::WndProc(msg, wParam, lParam);
 }

@@ -40,6 +40,17 @@ class TForm : public TWinControl {
   TWindowState WindowState() const;
   void SetWindowState(TWindowState state);
   void SetClientSize(int width, int height);
+
+  // A scaled form (VCL's Scaled) is laid out in 96-DPI pixels up to the end of OnCreate; DoCreate then
+  // scales it, fonts and pictures included, to the pixels per inch of its monitor, and WM_DPICHANGED
+  // scales it again when it moves to a monitor of another DPI. At 96 DPI nothing changes. Off by default.
+  bool Scaled() const { return scaled_; }
+  void SetScaled(bool scaled) { scaled_ = scaled; }
+  // The pixels per inch the layout is scaled for now.
+  int PixelsPerInch() const { return pixelsPerInch_; }
+  // Scales the layout from PixelsPerInch() to `pixelsPerInch` (whatever Scaled says). Never throws.
+  void ScaleTo(int pixelsPerInch);
+  void ChangeScale(int m, int d) override;
   void SetClientWidth(int width) { SetClientSize(width, ClientHeight()); }
   void SetClientHeight(int height) { SetClientSize(ClientWidth(), height); }
 
@@ -77,6 +88,7 @@ class TForm : public TWinControl {
  protected:
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void ApplyVisible() override;
+  void ApplyBounds(const RECT& rect) override;
 
  private:
   DWORD StyleFor() const;
@@ -98,6 +110,11 @@ class TForm : public TWinControl {
   bool closing_ = false;
   TModalResult modalResult_ = mrNone;
   HWND activeControl_ = nullptr;
+  bool scaled_ = false;
+  int pixelsPerInch_ = 96;
+  // Whether the size last set was the client area's (SetClientSize) or the outer one's (SetBounds):
+  // scaling keeps the one that was meant, whatever the frame measures at another DPI.
+  bool clientSizeSet_ = false;
 };
 
 // Constructs F and runs its OnCreate (VCL's Create of a form without an owner).

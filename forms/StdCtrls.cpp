@@ -48,6 +48,11 @@ void TLabel::AdjustSize() {
   if (width != Width() || r.bottom != Height()) SetBounds(Left(), Top(), width, r.bottom);
 }
 
+void TLabel::ChangeScale(int m, int d) {
+  TWinControl::ChangeScale(m, d);
+  AdjustSize();
+}
+
 void TLabel::SetAutoSize(bool autoSize) {
   autoSize_ = autoSize;
   AdjustSize();

@@ -42,6 +42,10 @@ class TLabel : public TWinControl {
   void ApplyFont() override;
   void ApplyColor() override { Invalidate(); }
 
+ public:
+  // An auto-sized label takes the size of its text in the scaled font.
+  void ChangeScale(int m, int d) override;
+
  private:
   UINT TextFlags() const;
   void AdjustSize();

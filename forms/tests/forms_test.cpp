@@ -397,3 +397,91 @@ TEST_F(FormsTest, RegistryWritesStringValuesAndNamesTheValueThatFailed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scaled form of the wizard's kind: a page with a header aligned to the top, a label in a font of its
+// own, a picture and a button, all in 96-DPI pixels.
+class ScaledForm : public PlainForm {
+ public:
+  ScaledForm() : page(this), header(&page), label(&page), picture(&page), button(this) {
+    SetScaled(true);
+    page.SetBounds(0, 0, 489, 316);
+    page.SetBevelOuter(bvNone);
+    header.SetBounds(0, 0, 10, 57);
+    header.SetAlign(alTop);
+    label.SetBounds(184, 72, 5, 5);
+    label.SetCaption("This will install Test on your computer.");
+    label.Font().SetStyle(fsBold);
+    picture.SetBounds(1, 60, 10, 10);
+    picture.SetAutoSize(true);
+    TMemoryStream red(SolidBmp(100, 50, 255, 0, 0));
+    picture.Picture().Bitmap().LoadFromStream(red);
+    button.SetBounds(324, 326, 75, 25);
+    button.SetCaption("&Next >");
+  }
+  TPanel page;
+  TPanel header;
+  TLabel label;
+  TImage picture;
+  TButton button;
+};
+
+RECT Edges(int left, int top, int width, int height, int dpi) {
+  return RECT{MulDiv(left, dpi, 96), MulDiv(top, dpi, 96), MulDiv(left + width, dpi, 96), MulDiv(top + height, dpi, 96)};
+}
+
+}  // namespace
+
+TEST_F(FormsTest, ScaledFormScalesPlacesSizesFontsAndPictures) {
+  for (int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    ScaledForm form;
+    TLabel sameText(&form);  // the label's text in its font as scaled by hand, never scaled itself
+    sameText.Font().SetStyle(fsBold);
+    sameText.Font().SetHeight(MulDiv(-11, dpi, 96));
+    sameText.SetCaption(form.label.Caption());
+    const RECT sameTextRect = sameText.BoundsRect();
+    const int unscaledLabelWidth = form.label.Width();
+    form.ScaleTo(dpi);
+    EXPECT_EQ(form.PixelsPerInch(), dpi);
+    EXPECT_EQ(form.ClientWidth(), MulDiv(489, dpi, 96));
+    EXPECT_EQ(form.ClientHeight(), MulDiv(355, dpi, 96));
+    auto same = [](const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; };
+    EXPECT_TRUE(same(form.page.BoundsRect(), Edges(0, 0, 489, 316, dpi)));
+    EXPECT_TRUE(same(form.button.BoundsRect(), Edges(324, 326, 75, 25, dpi)));
+    // Aligned to the top: the page's width, its own height scaled.
+    EXPECT_TRUE(same(form.header.BoundsRect(), RECT{0, 0, MulDiv(489, dpi, 96), MulDiv(57, dpi, 96)}));
+    // Fonts: the form's and the one the label has of its own; the label fits its text again.
+    EXPECT_EQ(form.Font().Height(), MulDiv(-11, dpi, 96));
+    EXPECT_EQ(form.button.Font().Height(), MulDiv(-11, dpi, 96));
+    EXPECT_EQ(form.label.Font().Height(), MulDiv(-11, dpi, 96));
+    EXPECT_EQ(form.label.Left(), MulDiv(184, dpi, 96));
+    EXPECT_EQ(form.label.Width(), sameTextRect.right - sameTextRect.left);
+    EXPECT_EQ(form.label.Height(), sameTextRect.bottom - sameTextRect.top);
+    if (dpi == 96) {
+      EXPECT_EQ(form.label.Width(), unscaledLabelWidth);
+    }
+    // The picture takes its scaled size and is drawn over all of it.
+    EXPECT_EQ(form.picture.Width(), MulDiv(100, dpi, 96));
+    EXPECT_EQ(form.picture.Height(), MulDiv(50, dpi, 96));
+    form.Show();
+    UpdateWindow(form.Handle());
+    UpdateWindow(form.page.Handle());
+    const RECT p = form.picture.BoundsRect();
+    EXPECT_EQ(brvdriver::ClientPixel(form.page.Handle(), p.right - 1, p.bottom - 1), RGB(255, 0, 0));
+    EXPECT_EQ(brvdriver::ClientPixel(form.page.Handle(), p.left, p.top), RGB(255, 0, 0));
+    EXPECT_NE(brvdriver::ClientPixel(form.page.Handle(), p.right, p.top), RGB(255, 0, 0));
+  }
+}
+
+TEST_F(FormsTest, UnscaledFormKeepsItsPixelsWhateverTheScreen) {
+  PlainForm form;
+  TButton button(&form);
+  button.SetBounds(324, 326, 75, 25);
+  form.DoCreate();
+  EXPECT_EQ(form.PixelsPerInch(), 96);
+  EXPECT_EQ(form.ClientWidth(), 489);
+  EXPECT_EQ(button.Left(), 324);
+  EXPECT_EQ(button.Width(), 75);
+}

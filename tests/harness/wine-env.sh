@@ -6,6 +6,9 @@
 #                                     alone cannot offset its screens, and Wine sees one monitor when
 #                                     RANDR is on); the root is painted red, so that a screenshot
 #                                     shows any area that no window covers
+#   wine-env.sh set-dpi STATE_DIR DPI the environment's scaling: LogPixels (pixels per inch) under
+#                                     HKCU\Control Panel\Desktop, which Wine reads when its server starts,
+#                                     so the server is restarted (programs still running end with it)
 #   wine-env.sh teardown STATE_DIR    stop them
 # STATE_DIR/env holds DISPLAY and WINEPREFIX for wine-run. The prepared prefix template is made once per
 # machine (wineboot takes 10-20 s; a copy takes about one).
@@ -87,6 +90,18 @@ setup | setup-dual)
   WINEPREFIX=$state/prefix $WINE cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
   echo "wine test environment ready on $display"
   ;;
+set-dpi)
+  dpi=${3:?pixels per inch}
+  # shellcheck disable=SC1091
+  . "$state/env"
+  export DISPLAY WINEPREFIX
+  $WINE reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  wineserver -w </dev/null >/dev/null 2>&1 || true
+  wineserver -p </dev/null >/dev/null 2>&1
+  $WINE cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+  echo "wine test environment at $dpi pixels per inch"
+  ;;
 teardown)
   if [ -f "$state/env" ]; then
     # shellcheck disable=SC1091
@@ -102,7 +117,7 @@ teardown)
   rm -f "$state/env"
   ;;
 *)
-  echo "usage: $0 setup|setup-dual|teardown STATE_DIR" >&2
+  echo "usage: $0 setup|setup-dual|teardown STATE_DIR, or set-dpi STATE_DIR DPI" >&2
   exit 2
   ;;
 esac

@@ -82,6 +82,11 @@ std::vector<Control> Children(HWND parent);
 // The first descendant with the class (empty: any) whose text is text; std::nullopt if none.
 std::optional<Control> FindControl(HWND parent, const std::string& className, const std::string& text);
 
+// The size of one line of text as GetTextExtentPoint32A measures it on the screen's DC, in a font of
+// this face, LOGFONT height (negative: the character height in pixels) and weight: what a control
+// showing the text in that font needs. {0, 0} when the font cannot be made.
+SIZE TextExtent(const std::string& text, const std::string& face, int height, bool bold = false);
+
 // Buttons. Click sends BM_CLICK (like a mouse click on the button); the check state functions read
 // and set radio buttons and check boxes, clicking only when the state must change.
 bool Click(HWND button);

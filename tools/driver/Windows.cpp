@@ -59,6 +59,21 @@ DWORD WindowProcessId(HWND window) {
   return pid;
 }
 
+SIZE TextExtent(const std::string& text, const std::string& face, int height, bool bold) {
+  LOGFONTA lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+  const brv::GdiObject<HFONT> font(CreateFontIndirectA(&lf));
+  const brv::WindowDC screen(nullptr);
+  SIZE size{0, 0};
+  if (!font || !screen) return size;
+  const brv::SelectScope select(screen.Get(), font.Get());
+  if (!GetTextExtentPoint32A(screen.Get(), text.c_str(), static_cast<int>(text.size()), &size)) size = {0, 0};
+  return size;
+}
+
 std::string WindowText(HWND window) {
   DWORD_PTR length = 0;
   if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &length))
