@@ -34,18 +34,31 @@ TResourceStream::TResourceStream(HINSTANCE instance, const std::string& name, LP
 
 
 void WriteWholeFile(const std::string& path, const void* data, size_t size) {
-  brv::FileHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  // Written beside the target and renamed over it only when whole: a failed write (a full disk, a
+  // device gone) neither leaves a truncated program where the system would run it nor loses the old one.
+  const std::string partial = path + ".partial";
+  brv::FileHandle file(CreateFileA(partial.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file)
     throw brv::EFCreateError(brv::CannotCreateFileText(path, brv::SystemErrorText(GetLastError())));
   const auto* bytes = static_cast<const uint8_t*>(data);
-  while (size > 0) {
+  bool written = true;
+  while (written && size > 0) {
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 20));
-    DWORD written = 0;
-    if (!WriteFile(file.Get(), bytes, chunk, &written, nullptr) || written != chunk)
-      throw brv::EWriteError(brv::kStreamWriteErrorText);
+    DWORD done = 0;
+    written = WriteFile(file.Get(), bytes, chunk, &done, nullptr) && done == chunk;
     bytes += chunk;
     size -= chunk;
+  }
+  written = file.Close() && written;
+  if (!written) {
+    DeleteFileA(partial.c_str());
+    throw brv::EWriteError(brv::kStreamWriteErrorText);
+  }
+  if (!MoveFileExA(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD error = GetLastError();
+    DeleteFileA(partial.c_str());
+    throw brv::EFCreateError(brv::CannotCreateFileText(path, brv::SystemErrorText(error)));
   }
 }
 

@@ -22,7 +22,8 @@ class TStream {
   std::string ReadRest();
   // Writes the whole stream, first byte to last, into `path`, created or emptied and overwritten.
   // Raises EFCreateError ("Cannot create file "%s". %s") when the file cannot be created and
-  // EWriteError ("Stream write error") when a write falls short; the partly written file then stays.
+  // EWriteError ("Stream write error") when a write falls short. The bytes go to a file beside `path`
+  // renamed over it only when whole, so on any error `path` keeps what it held and nothing partial stays.
   void SaveToFile(const std::string& path) const;
 
  protected:
@@ -58,7 +59,9 @@ class TResourceStream : public TStream {
   size_t size_ = 0;
 };
 
-// Writes `size` bytes to `path` as SaveToFile does, with the same errors.
+// Writes `size` bytes to `path` as SaveToFile does, with the same errors: EFCreateError naming `path`
+// when the file cannot be created or put in place (held open, a read-only folder), EWriteError when a
+// write fails. On any error `path` is as it was (an older file kept) and no partial file is left.
 void WriteWholeFile(const std::string& path, const void* data, size_t size);
 
 }  // namespace forms

@@ -369,6 +369,11 @@ TEST_F(FormsTest, ResourceStreams) {
     EXPECT_GT(std::string(e.what()).size(), prefix.size());
   }
   CloseHandle(held);
+  // The refused save kept the file as it was and left nothing beside it.
+  std::ifstream kept(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), std::string("abc\0def", 7));
+  kept.close();
+  EXPECT_EQ(GetFileAttributesA((path + ".partial").c_str()), INVALID_FILE_ATTRIBUTES);
   DeleteFileA(path.c_str());
 }
 
