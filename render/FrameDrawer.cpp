@@ -174,6 +174,11 @@ std::vector<PixelRect> FrameDrawer::Draw(DrawList frame, int width, int height, 
     s.image.width = width;
     s.image.height = height;
     s.image.pixels.assign(size_t(width) * size_t(height), 0);
+    // The still start's buffer too, now: this frame is drawn whole anyway, and a buffer the size of
+    // the screen costs a frame interval or more of page faults at 4K, which a later frame that
+    // builds the base would otherwise pay on top of its whole draw.
+    s.base.width = width, s.base.height = height;
+    s.base.pixels.assign(s.image.pixels.size(), 0);
     for (int i = 0; i < s.threads; ++i) s.renderers.push_back(std::make_unique<RasterRenderer>(s.image));
   }
   if (!(background == s.background)) s.whole = true;
