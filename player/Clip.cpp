@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "player/CaseFold.h"
 #include "player/Script.h"
 #include "player/ShapeBuilder.h"
 #include "player/Sounds.h"
@@ -28,10 +29,7 @@ void Detach(const std::shared_ptr<DisplayObject>& o) {
 
 }  // namespace
 
-std::string Lower(std::string s) {
-  for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Lower(std::string s) { return FoldCase(s); }
 
 DisplayObject::~DisplayObject() {
   ctx->scriptBytes -= accounted;

@@ -110,7 +110,12 @@ void Executor::OpInitObject(const ActionRecord&) {
   for (size_t i = 0; i < count; ++i) {
     Value v = Pop();
     std::string name = m_.Str(Pop());
-    if (o != nullptr) o->Set(m_.Key(name), std::move(v));
+    if (o == nullptr) continue;
+    if (m_.Key(name) == "__proto__") {
+      m_.SetMember(Value::Obj(o), name, v);  // the prototype, not a member
+    } else {
+      o->Set(m_.Key(name), std::move(v));
+    }
   }
   Push(Value::Obj(o));
 }
