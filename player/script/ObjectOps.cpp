@@ -46,6 +46,9 @@ void Executor::OpDefineFunction(const ActionRecord& r) {
   if (m_.version >= 6) {
     f->scope = act_.chain;
     if (act_.locals != nullptr) f->scope.push_back(act_.locals);
+    // Objects of the with blocks around the definition are part of its scope too.
+    for (const With& w : withs_)
+      if (w.object.type == Value::Type::Object) f->scope.push_back(w.object.object);
   }
   f->home = Hold(Target());
   const std::string& name = f->code->name;
