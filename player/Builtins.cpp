@@ -285,7 +285,9 @@ Value AddInterval(Machine& m, std::vector<Value>& a, bool once) {
     i.period = m.Num(a[2]);
     rest = 3;
   }
-  // Faster than a millisecond is a millisecond; what is no time at all is no interval.
+  // Faster than a millisecond is a millisecond (null too); what is no time at all is no interval.
+  const Value& period = a[rest - 1];
+  if (period.type == Value::Type::Null) i.period = 0;
   if (!(i.period >= 0) || i.period > 1e9) return Value();
   i.period = std::max(i.period, 1.0);
   for (size_t k = rest; k < a.size(); ++k) i.args.push_back(a[k]);
