@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "common/Handles.h"
 #include "flash/GdiFonts.h"
 #include "flash/WaveOut.h"
+#include "player/LocalFiles.h"
 #include "player/Player.h"
 #include "render/RasterRenderer.h"
 
@@ -108,7 +111,17 @@ void TShockwaveFlash::SetMovie(const std::string& path) {
       // Text in fonts the movie does not embed comes out in the system's fonts.
       auto movie = player::LoadMovie(bytes.data(), bytes.size(), SystemDeviceFonts());
       if (movie) {
-        player_ = std::make_unique<player::Player>(movie);
+        // Each showing draws other random numbers, as the original player's did; the clock is the machine's.
+        player::ScriptEnvironment environment;
+        environment.randomSeed = (uint64_t(std::random_device{}()) << 32 ^
+                                  uint64_t(std::chrono::system_clock::now().time_since_epoch().count())) | 1;
+        // Files the movie's scripts load come from its own folder.
+        const size_t slash = path.find_last_of("/\\");
+        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+        environment.readFile = [folder](const std::string& file, std::string& bytes) {
+          return player::ReadBesideMovie(folder, file, bytes);
+        };
+        player_ = std::make_unique<player::Player>(movie, 0, nullptr, environment);
         player_->SetLoop(loop_);
         frameInterval_ = 1000.0 / player_->FrameRate();
         StartSound();

@@ -12,6 +12,11 @@
 #include "player/Script.h"
 #include "player/Text.h"
 #include "player/script/CoreObjects.h"
+#include "player/script/DateObject.h"
+#include "player/script/InputObjects.h"
+#include "player/script/LoadVarsObject.h"
+#include "player/script/UrlCoding.h"
+#include "player/script/XmlObject.h"
 #include "player/script/Support.h"
 
 namespace player {
@@ -20,10 +25,11 @@ namespace {
 
 // --- Global functions -------------------------------------------------------------------------
 
-// Math functions read every argument given (valueOf runs on each), then use the first one or two.
+// Math functions read the first two arguments given (valueOf runs on each, not on a third), then
+// use one or both.
 double MathArgs(Machine& m, std::vector<Value>& a, double* second = nullptr) {
   double first = std::numeric_limits<double>::quiet_NaN(), other = first;
-  for (size_t i = 0; i < a.size(); ++i) {
+  for (size_t i = 0; i < a.size() && i < 2; ++i) {
     double v = m.Num(a[i]);
     if (i == 0) first = v;
     if (i == 1) other = v;
@@ -66,7 +72,7 @@ Value MathFold(Machine& m, std::vector<Value>& a, bool max) {
   if (a.size() == 1) {
     return Value::Number(std::numeric_limits<double>::quiet_NaN());
   }
-  for (size_t i = 1; i < a.size(); ++i) {
+  for (size_t i = 1; i < a.size() && i < 2; ++i) {  // min and max too take two at most
     double v = m.Num(a[i]);
     if (std::isnan(v) || std::isnan(r)) {
       r = std::numeric_limits<double>::quiet_NaN();
@@ -78,9 +84,12 @@ Value MathFold(Machine& m, std::vector<Value>& a, bool max) {
 }
 Value MathMin(Machine& m, const Value&, std::vector<Value>& a) { return MathFold(m, a, false); }
 Value MathMax(Machine& m, const Value&, std::vector<Value>& a) { return MathFold(m, a, true); }
-Value MathRandom(Machine& m, const Value&, std::vector<Value>&) { return Value::Number(m.Random()); }
+Value MathRandom(Machine& m, const Value&, std::vector<Value>& a) {
+  MathArgs(m, a);  // reads its arguments like the others, and ignores them
+  return Value::Number(m.Random());
+}
 Value GetTimer(Machine& m, const Value&, std::vector<Value>&) {
-  return Value::Number(std::floor(double(m.ctx.tick) * m.ctx.frameMs));
+  return Value::Number(std::floor(m.ctx.Elapsed()));
 }
 Value RandomInt(Machine& m, const Value&, std::vector<Value>& a) {
   double max = std::floor(Arg(m, a, 0));
@@ -122,7 +131,9 @@ Value ParseFloat(Machine& m, const Value&, std::vector<Value>& a) {
     }
   }
   if (!digits) return Value::Number(std::numeric_limits<double>::quiet_NaN());
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+  // A second point ends the number's use of an exponent ("1.2345.6e50" is 1.23456).
+  bool secondDot = std::count(s.begin(), s.begin() + std::ptrdiff_t(i), '.') > 1;
+  if (!secondDot && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     size_t j = i + 1;
     bool negative = false;
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) negative = s[j++] == '-';
@@ -134,7 +145,23 @@ Value ParseFloat(Machine& m, const Value&, std::vector<Value>& a) {
       text += "e" + std::to_string(exponent);
     }
   }
-  return Value::Number(std::strtod(text.c_str(), nullptr));
+  // The original added the digits after the point one by one, each divided by its power of ten,
+  // which rounds differently from a correct conversion (".1499999" is 0.14999990000000005).
+  double value = 0, place = 1;
+  bool fraction = false, negative = !text.empty() && text[0] == '-';
+  size_t k = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  for (; k < text.size() && text[k] != 'e'; ++k) {
+    if (text[k] == '.') {
+      fraction = true;
+    } else if (!fraction) {
+      value = value * 10 + (text[k] - '0');
+    } else {
+      value += (text[k] - '0') / std::pow(10.0, place);
+      place += 1;
+    }
+  }
+  if (k < text.size()) value *= std::pow(10.0, std::strtod(text.c_str() + k + 1, nullptr));
+  return Value::Number(negative ? -value : value);
 }
 Value Nothing(Machine&, const Value&, std::vector<Value>&) { return Value(); }
 
@@ -241,7 +268,8 @@ Value RegisterClass(Machine& m, const Value&, std::vector<Value>& a) {
 
 
 // setInterval(function, ms, args...) or setInterval(object, "method", ms, args...): an id.
-Value SetInterval(Machine& m, const Value&, std::vector<Value>& a) {
+// setTimeout takes the same arguments and calls once.
+Value AddInterval(Machine& m, std::vector<Value>& a, bool once) {
   constexpr size_t kMaxIntervals = 1000;
   if (a.size() < 2 || m.ctx.intervals.size() >= kMaxIntervals) return Value();
   Interval i;
@@ -257,15 +285,21 @@ Value SetInterval(Machine& m, const Value&, std::vector<Value>& a) {
     i.period = m.Num(a[2]);
     rest = 3;
   }
-  // Faster than a millisecond is a millisecond; what is no time at all is no interval.
+  // Faster than a millisecond is a millisecond (null too); what is no time at all is no interval.
+  const Value& period = a[rest - 1];
+  if (period.type == Value::Type::Null) i.period = 0;
   if (!(i.period >= 0) || i.period > 1e9) return Value();
   i.period = std::max(i.period, 1.0);
   for (size_t k = rest; k < a.size(); ++k) i.args.push_back(a[k]);
+  i.once = once;
   i.id = m.ctx.nextIntervalId++;
-  i.next = double(m.ctx.tick) * m.ctx.frameMs + i.period;
+  i.next = m.ctx.Elapsed() + i.period;
   m.ctx.intervals.push_back(std::move(i));
   return Value::Number(m.ctx.intervals.back().id);
 }
+
+Value SetInterval(Machine& m, const Value&, std::vector<Value>& a) { return AddInterval(m, a, false); }
+Value SetTimeout(Machine& m, const Value&, std::vector<Value>& a) { return AddInterval(m, a, true); }
 
 Value ClearInterval(Machine& m, const Value&, std::vector<Value>& a) {
   double id = a.empty() ? 0 : m.Num(a[0]);
@@ -419,6 +453,10 @@ void InitGlobals(Context& ctx) {
   const bool lower = ctx.version < 7;
   auto key = [lower](std::string s) { return lower ? Lower(s) : s; };
   InitCoreObjects(ctx, *g);
+  InitDateObject(ctx, *g);
+  InitUrlCoding(ctx, *g);
+  InitXmlObjects(ctx, *g);
+  InitLoadVars(ctx, *g);
   Object* math = ctx.heap.New();
   if (math != nullptr) {
     const std::pair<const char*, NativeFunction> fns[] = {
@@ -444,7 +482,8 @@ void InitGlobals(Context& ctx) {
       {"getTimer", GetTimer}, {"random", RandomInt},     {"int", Int},
       {"isNaN", IsNaN},       {"isFinite", IsFinite},
       {"parseInt", ParseInt}, {"parseFloat", ParseFloat}, {"trace", Nothing},    {"TextFormat", TextFormatFn},
-      {"setInterval", SetInterval}, {"clearInterval", ClearInterval}, {"fscommand", Nothing}, {"stopAllSounds", Nothing}};
+      {"setInterval", SetInterval}, {"clearInterval", ClearInterval},
+      {"setTimeout", SetTimeout},   {"clearTimeout", ClearInterval}, {"fscommand", Nothing}, {"stopAllSounds", Nothing}};
   for (const auto& [name, f] : fns) add(g, key(name).c_str(), f);
   Value color = NewFunction(ctx, ColorFn);
   Object* colorProto = ctx.heap.New();
@@ -495,6 +534,7 @@ void InitGlobals(Context& ctx) {
     stage->props[key("height")] = Value::Number(double((int64_t(r.yMax) - r.yMin) / 20));
     g->props[key("Stage")] = Value::Obj(stage);
   }
+  InitInputObjects(ctx, *g);
 }
 
 }  // namespace player

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "player/CaseFold.h"
 #include "player/Script.h"
 #include "player/ShapeBuilder.h"
 #include "player/Sounds.h"
@@ -28,10 +29,7 @@ void Detach(const std::shared_ptr<DisplayObject>& o) {
 
 }  // namespace
 
-std::string Lower(std::string s) {
-  for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Lower(std::string s) { return FoldCase(s); }
 
 DisplayObject::~DisplayObject() {
   ctx->scriptBytes -= accounted;
@@ -271,10 +269,13 @@ DisplayObject* Clip::ChildNamed(const std::string& name, bool caseSensitive) con
   auto same = [caseSensitive](const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     if (caseSensitive) return a == b;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-        return false;
-    return true;
+    bool ascii = true;
+    for (size_t i = 0; i < a.size(); ++i) {
+      const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+      ascii = ascii && x < 0x80 && y < 0x80;
+      if (ascii && std::tolower(x) != std::tolower(y)) return false;
+    }
+    return ascii || FoldCase(a) == FoldCase(b);  // letters beyond ASCII fold as the original's did
   };
   for (const auto& entry : list) {
     if (same(entry.second->name, name)) return entry.second.get();

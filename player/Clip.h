@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "player/Clock.h"
 #include "player/Drawing.h"
 #include "player/Movie.h"
 #include "player/Value.h"
@@ -42,7 +43,7 @@ constexpr int kCreationBudget = 5000;
 // Script objects (and array elements) created per tick at most.
 constexpr int kObjectBudget = 50000;
 // Depth of nested script runs and function calls.
-constexpr int kMaxCallDepth = 64;
+constexpr int kMaxCallDepth = 256;
 // Longest string a script may build.
 constexpr size_t kMaxStringLength = 1 << 20;
 // String bytes that scripts may move onto their stacks per tick: copying long strings over and
@@ -68,6 +69,7 @@ struct Interval {
   std::string method;
   std::vector<Value> args;
   double period = 0, next = 0;  // milliseconds
+  bool once = false;            // setTimeout: gone after its call
 };
 
 // Work waiting in the action queue, with the timeline it runs on: a frame's action block or one
@@ -102,6 +104,9 @@ struct Context {
   bool halted = false;                   // scripts hold too much: no more of them run
   size_t heapAtCollection = 0;           // heap size after the last collection
   uint64_t random = 0x2545F4914F6CDD1Dull;  // fixed seed: renders repeat
+  std::shared_ptr<Clock> clock;             // getTimer, intervals and Date read it
+  // Reads a file a script loads (XML.load ...) by its relative path; null: nothing loads.
+  std::function<bool(const std::string& path, std::string& bytes)> readFile;
   std::deque<QueuedAction> targeted;
   // Frame actions in the order they run: a frame's own before those of the children it placed.
   std::deque<QueuedBlock> actionQueue;
@@ -143,6 +148,17 @@ struct Context {
   std::function<void(const std::string&)> trace;  // where trace() output goes; empty: dropped
   std::shared_ptr<SoundState> sound;  // null: the movie is silent
 
+  // Milliseconds of movie time (getTimer, intervals) and of the wall clock (Date).
+  double Elapsed() const { return clock ? clock->Elapsed(tick, frameMs) : double(tick) * frameMs; }
+  double Now() const { return clock ? clock->Now(tick, frameMs) : 0; }
+  // Another random sequence: the same seed gives the same numbers.
+  void SeedRandom(uint64_t seed) {
+    // splitmix64 spreads any seed over the state; xorshift needs a state other than 0.
+    uint64_t z = seed + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    random = (z ^ (z >> 31)) | 1;
+  }
   // Work that is not one action (long lists walked, text laid out) counts against the budget.
   void Charge(size_t units) {
     long long left = (long long)actionBudget - (long long)std::min<size_t>(units, kActionBudget);

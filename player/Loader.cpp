@@ -162,6 +162,10 @@ class Loader {
       case swf::kSetBackgroundColor:
         movie_.background = ToRender(swf::ReadRgb(r));
         break;
+      case swf::kScriptLimits:
+        // Deeper than the default our call limit does not go.
+        movie_.maxRecursion = std::clamp(int(r.U16()), 1, 256);
+        break;
       case swf::kDefineShape:
       case swf::kDefineShape2:
       case swf::kDefineShape3:

@@ -130,6 +130,7 @@ class Movie {
  public:
   swf::Header header;
   render::Rgba background{255, 255, 255, 255};
+  int maxRecursion = 256;  // ScriptLimits: how deep script calls may nest (the original's default)
   Timeline main;
   std::unordered_map<uint16_t, Character> characters;
   std::unordered_map<uint16_t, std::shared_ptr<const Font>> fonts;

@@ -10,6 +10,7 @@
 #include "player/Script.h"
 #include "player/ShapeBuilder.h"
 #include "player/Sounds.h"
+#include "player/script/XmlObject.h"
 #include "sound/Samples.h"
 
 namespace player {
@@ -281,8 +282,12 @@ void DrawClip(const Clip& clip, DrawState& s, const render::Matrix& m, const ren
 
 }  // namespace
 
-Player::Player(std::shared_ptr<const Movie> movie, int actionsPerTick, TraceSink trace) : movie_(std::move(movie)) {
+Player::Player(std::shared_ptr<const Movie> movie, int actionsPerTick, TraceSink trace, ScriptEnvironment environment)
+    : movie_(std::move(movie)) {
   ctx_ = std::make_unique<Context>();
+  ctx_->clock = environment.clock ? std::move(environment.clock) : MachineClock();
+  if (environment.randomSeed != 0) ctx_->SeedRandom(environment.randomSeed);
+  ctx_->readFile = std::move(environment.readFile);
   ctx_->trace = std::move(trace);
   if (actionsPerTick > 0) ctx_->actionsPerTick = std::min(actionsPerTick, kActionBudget);
   ctx_->actionBudget = ctx_->actionsPerTick;
@@ -342,6 +347,9 @@ void Player::BeginTick() {
 }
 
 void Player::EndTick() {
+  // Files the tick's scripts asked for are beside the movie: they arrive before the frame shows.
+  RunXmlLoads(*ctx_, *root_);
+  RunActionQueue(*ctx_);
   RunTargetedActions();
   UpdateBoundFields(*ctx_);
   CollectGarbage(*ctx_);
@@ -426,7 +434,8 @@ void Player::Render(render::Renderer& renderer, const render::Matrix& stageToDev
   render::Matrix m = stageToDevice * render::Matrix::Scale(1 / 20.0, 1 / 20.0) * render::Matrix::Translate(-r.xMin, -r.yMin);
   DrawState s{renderer, *movie_, false, m,
               std::sqrt(std::fabs(stageToDevice.a * stageToDevice.d - stageToDevice.b * stageToDevice.c))};
-  // Scripts may move the main timeline like any clip.
+  // Scripts may move the main timeline like any clip, and draw on it (under its children).
+  if (rootObject_->drawing) DrawGeometry(rootObject_->drawing->Geometry(), s, m * rootObject_->matrix, rootObject_->colors);
   DrawClip(*root_, s, m * rootObject_->matrix, rootObject_->colors);
 }
 

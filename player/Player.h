@@ -12,7 +12,8 @@
 // mixed on demand (MixAudio); see player/Sounds.h.
 // To stay finite on hostile movies a tick runs at most 200,000 actions, calls nest at most 64
 // deep, strings grow to 1 MB at most and scripts create a bounded number of objects and clips;
-// sprites nest at most 32 deep. getTimer and random repeat: time counts ticks, random is seeded.
+// sprites nest at most 32 deep. Time comes from a Clock (player/Clock.h): movie time counts ticks,
+// Date reads the wall clock and zone it gives; random follows a seeded sequence.
 //
 // Failures: a script's own errors, an uncaught `throw` and the limits above end that script only;
 // nothing of them leaves the player. The calls below throw nothing but std::bad_alloc when the
@@ -28,6 +29,7 @@
 #include <memory>
 #include <string>
 
+#include "player/Clock.h"
 #include "render/Renderer.h"
 
 namespace fonts {
@@ -55,13 +57,24 @@ std::shared_ptr<const Movie> LoadMovie(const uint8_t* data, size_t size,
 // string as the movie's SWF version converts it (UTF-8 for SWF 6 and later).
 using TraceSink = std::function<void(const std::string& line)>;
 
+// What scripts take from outside the movie: the time and the seed of their random numbers.
+struct ScriptEnvironment {
+  std::shared_ptr<Clock> clock;  // null: MachineClock()
+  uint64_t randomSeed = 0;       // 0: the player's fixed seed (the same numbers every run)
+  // Reads a file that a script loads (XML.load) by the path the movie gives, relative to the
+  // movie's folder: true with its bytes, false when there is none or it may not be read. Null:
+  // loads fail. Called between ticks; it should not throw.
+  std::function<bool(const std::string& path, std::string& bytes)> readFile;
+};
+
 class Player {
  public:
   // `movie` must not be null. The new player shows frame 1 with its actions run, playing and looping.
   // Scripts run at most `actionsPerTick` actions a tick (0: the default of 200,000, also the most);
   // a smaller allowance ends runaway scripts sooner. `trace`, when given, gets every trace() call,
-  // frame 1's included.
-  explicit Player(std::shared_ptr<const Movie> movie, int actionsPerTick = 0, TraceSink trace = nullptr);
+  // frame 1's included. `environment` gives the clock and the random seed.
+  explicit Player(std::shared_ptr<const Movie> movie, int actionsPerTick = 0, TraceSink trace = nullptr,
+                  ScriptEnvironment environment = {});
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;

@@ -225,11 +225,15 @@ void UpdateBoundFields(Context& ctx) {
 void RunIntervals(Context& ctx, Clip& root) {
   if (ctx.intervals.empty() || ctx.halted) return;
   constexpr int kMaxCallsPerTick = 4;
-  double now = double(ctx.tick) * ctx.frameMs;
+  double now = ctx.Elapsed();
   // A copy: the calls may set and clear intervals.
   std::vector<Interval> due;
   for (auto& i : ctx.intervals) {
     if (i.next > now) continue;
+    if (i.once) {
+      due.push_back(i);
+      continue;
+    }
     int calls = 0;
     while (i.next <= now && calls < kMaxCallsPerTick) {
       i.next += i.period;
@@ -244,6 +248,10 @@ void RunIntervals(Context& ctx, Clip& root) {
     bool alive = false;
     for (const auto& live : ctx.intervals) alive = alive || live.id == i.id;
     if (!alive) continue;  // cleared by an earlier call
+    if (i.once) {
+      auto& list = ctx.intervals;
+      list.erase(std::remove_if(list.begin(), list.end(), [&i](const Interval& x) { return x.id == i.id; }), list.end());
+    }
     try {
       Machine m(ctx, root);
       if (i.function.type == Value::Type::Object) {

@@ -2,9 +2,10 @@
 // one action block at a time, bounded in actions per tick, call depth, stack size, string length
 // and objects created. It never reads past its block; a jump out of the block, an unknown or
 // damaged action record ends the block (unknown actions are stepped over). Machine::Run, Call
-// and CallMethod throw ScriptThrow for a script's `throw` that no try in them caught, and
-// std::bad_alloc when memory runs out; the entry points below (RunBlock, RunClipEvents ...)
-// throw nothing: an uncaught throw ends that script and the movie goes on.
+// and CallMethod throw ScriptThrow for a script's `throw` that no try in them caught,
+// RecursionLimit past the movie's call depth, and std::bad_alloc when memory runs out; the entry
+// points below (RunBlock, RunClipEvents ...) throw nothing: an uncaught throw ends that script and
+// the movie goes on.
 // Internal to the player. The action handlers are in player/script/.
 #pragma once
 
@@ -22,6 +23,12 @@ struct ScriptThrow : std::exception {
   ScriptThrow() = default;
   explicit ScriptThrow(Value v) : value(std::move(v)) {}
   const char* what() const noexcept override { return "uncaught script exception"; }
+};
+
+// Script function calls nested deeper than the movie allows (its ScriptLimits, at most 256): the
+// whole script that began them ends there; no catch of the script sees it.
+struct RecursionLimit : std::exception {
+  const char* what() const noexcept override { return "script calls nested too deep"; }
 };
 
 // Runs an action block with `clip` as its timeline.

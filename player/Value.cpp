@@ -38,6 +38,7 @@ void Heap::Mark(Object* start) {
     };
     for (const auto& p : o->props) add(p.second);
     for (const auto& e : o->elements) add(e);
+    for (const auto& s : o->slots) add(s);
     add(o->boxed);
     add(o->superThis);
     if (o->superBase != nullptr) work.push_back(o->superBase);
@@ -113,7 +114,35 @@ int32_t ToInt32(double n) {
 
 namespace {
 
+// SWF 4 read the longest decimal number a string starts with ("150a" is 150), and 0 when it
+// starts with none.
+double LeadingNumber(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  const size_t start = i;
+  auto digits = [&] {
+    size_t from = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    return i > from;
+  };
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  bool any = digits();
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    any = digits() || any;
+  }
+  if (!any) return 0;
+  size_t end = i;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (digits()) end = i;
+  }
+  return std::strtod(s.substr(start, end - start).c_str(), nullptr);
+}
+
 double StringToNumber(const std::string& s, int version) {
+  if (version < 5) return LeadingNumber(s);
   size_t a = 0, b = s.size();
   while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
   while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
@@ -122,8 +151,9 @@ double StringToNumber(const std::string& s, int version) {
   const char* p = t.c_str();
   char* end = nullptr;
   double v;
-  bool octal = t.size() > 1 && t[0] == '0' && t.find_first_not_of("01234567") == std::string::npos;
-  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+  // Hexadecimal and octal forms count from SWF 6 on.
+  bool octal = version >= 6 && t.size() > 1 && t[0] == '0' && t.find_first_not_of("01234567") == std::string::npos;
+  if (version >= 6 && t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
     long long h = std::strtoll(p + 2, &end, 16);
     v = double(h);
   } else if (octal) {
@@ -240,7 +270,8 @@ bool StrictEquals(const Value& a, const Value& b) {
     case Value::Type::Undefined:
     case Value::Type::Null: return true;
     case Value::Type::Boolean: return a.boolean == b.boolean;
-    case Value::Type::Number: return a.number == b.number;
+    // The original player's === holds NaN equal to itself (its == does not).
+    case Value::Type::Number: return a.number == b.number || (std::isnan(a.number) && std::isnan(b.number));
     case Value::Type::String: return a.string == b.string;
     case Value::Type::Object: return a.object == b.object;
     case Value::Type::Display: {
@@ -253,6 +284,7 @@ bool StrictEquals(const Value& a, const Value& b) {
 
 bool LooseEquals(const Value& a, const Value& b, int version) {
   using T = Value::Type;
+  if (a.type == T::Number && b.type == T::Number) return a.number == b.number;
   if (a.type == b.type) return StrictEquals(a, b);
   bool aNone = a.type == T::Undefined || a.type == T::Null, bNone = b.type == T::Undefined || b.type == T::Null;
   if (aNone || bNone) return aNone && bNone;

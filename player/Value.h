@@ -81,6 +81,9 @@ struct Object {
   Value superThis;
   Object* superBase = nullptr;
   Value boxed;  // new String(...), new Number(...), new Boolean(...): the value wrapped
+  bool isDate = false;  // a Date: `boxed` holds its time value
+  // Values a built-in object keeps out of scripts' sight (an XML node's parent and children ...).
+  std::vector<Value> slots;
   // ASSetPropFlags: per member, any of kDontEnum, kDontDelete, kReadOnly.
   std::map<std::string, uint8_t> flags;
   // addProperty: members read and written through functions.

@@ -37,6 +37,7 @@ enum TagCode : uint16_t {
   kDefineMorphShape = 46,
   kDefineFont2 = 48,
   kDoInitAction = 59,
+  kScriptLimits = 65,
   kFileAttributes = 69,
   kPlaceObject3 = 70,
   kDoAbc = 72,

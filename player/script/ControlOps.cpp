@@ -100,8 +100,12 @@ void Executor::OpWith(const ActionRecord& r) {
     finished_ = true;
     return;
   }
-  if (withs_.size() < 16 && (object.type == Value::Type::Object || object.type == Value::Type::Display))
-    withs_.push_back({pc_, pc_ + size, std::move(object)});
+  // with (undefined) and with (null) skip their body; other primitives lend their members.
+  if (object.IsUndefined() || object.type == Value::Type::Null) {
+    pc_ += size;
+    return;
+  }
+  if (withs_.size() < 16) withs_.push_back({pc_, pc_ + size, std::move(object)});
 }
 
 }  // namespace player

@@ -181,18 +181,24 @@ Value ErrorToString(Machine& m, const Value& self, Args&) {
 Value FunctionCall(Machine& m, const Value& self, Args& a) {
   Value thisArg = a.empty() ? Value() : a[0];
   Args rest(a.size() > 1 ? a.begin() + 1 : a.end(), a.end());
-  if (thisArg.type == Value::Type::Null) thisArg = Value();
+  // Without an object to run on, the function runs on _global.
+  if (thisArg.type == Value::Type::Null || thisArg.IsUndefined()) thisArg = Value::Obj(m.ctx.globals);
   return m.Call(self, thisArg, rest);
 }
 
 Value FunctionApply(Machine& m, const Value& self, Args& a) {
   Value thisArg = a.empty() ? Value() : a[0];
-  if (thisArg.type == Value::Type::Null) thisArg = Value();
+  if (thisArg.type == Value::Type::Null || thisArg.IsUndefined()) thisArg = Value::Obj(m.ctx.globals);
   Args rest;
   if (a.size() > 1) {
     if (Object* list = ArrayOf(a[1])) {
       size_t n = std::min(list->elements.size(), kMaxArgs);
       rest.assign(list->elements.begin(), list->elements.begin() + long(n));
+    } else if (a[1].type == Value::Type::Object) {
+      // Any object with a length lends its members 0 .. length - 1.
+      double length = m.Num(m.GetMember(a[1], "length"));
+      size_t n = length > 0 ? size_t(std::min(length, double(kMaxArgs))) : 0;
+      for (size_t i = 0; i < n; ++i) rest.push_back(m.GetMember(a[1], std::to_string(i)));
     }
   }
   return m.Call(self, thisArg, rest);

@@ -19,6 +19,8 @@ std::string Machine::Str(const Value& v) {
     return r.string;
   }
   if (v.object->isArray) return Join(*v.object, ",");
+  // No toString to call (an object without a prototype, like _global).
+  if (!v.object->IsFunction()) return "[type Object]";
   return ToString(v, version);
 }
 
@@ -166,11 +168,17 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
     return Call(ctor, f->superThis, args);
   }
   if (!f->code) return Value();
+  const int deepest = ctx.movie != nullptr ? std::min(kMaxCallDepth, ctx.movie->maxRecursion) : kMaxCallDepth;
+  if (ctx.depth >= deepest) throw RecursionLimit();
   const FunctionCode& code = *f->code;
   Activation act;
   act.callee = function;
   act.superBase = superBase != nullptr ? superBase : PrototypeOf(self);
   act.target = f->home.lock();
+  // SWF 5 had no closures: a method called on a clip runs on that clip's timeline.
+  if (version < 6) {
+    if (auto clip = self.Target(); clip && clip->clip) act.target = clip;
+  }
   if (!act.target) act.target = current != nullptr ? current->target : nullptr;
   if (!act.target) return Value();
   act.self = self.IsUndefined() ? Value::Display(act.target) : self;
@@ -278,6 +286,10 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
       return out;
     case Value::Type::Object: {
       Object* o = object.object;
+      // A getter that a script put on an array's length or element comes first.
+      if (o->isArray && !o->accessors.empty() && o->accessors.count(Key(name)) != 0 &&
+          FindMember(o, Key(name), object, out))
+        return out;
       if (o->isArray) {
         if (name == "length") return Value::Number(double(o->elements.size()));
         size_t i = 0;
@@ -296,7 +308,17 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
           o->flags[key] = Object::kDontEnum;
         }
       }
-      FindMember(o, key, object, out);
+      if (FindMember(o, key, object, out) || key == Key("__resolve")) return out;
+      // A member no object of the chain has: the nearest __resolve that holds an object answers
+      // (called with the name when it is a function).
+      const std::string resolve = Key("__resolve");
+      for (int i = 0; o != nullptr && i < kMaxProtoChain; ++i, o = o->proto) {
+        auto it = o->props.find(resolve);
+        if (it == o->props.end() || it->second.type != Value::Type::Object) continue;
+        if (!it->second.object->IsFunction()) return Value();
+        std::vector<Value> args{Value::String(name)};
+        return Call(it->second, object, args);
+      }
       return out;
     }
     default: return Value();

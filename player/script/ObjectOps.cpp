@@ -46,6 +46,9 @@ void Executor::OpDefineFunction(const ActionRecord& r) {
   if (m_.version >= 6) {
     f->scope = act_.chain;
     if (act_.locals != nullptr) f->scope.push_back(act_.locals);
+    // Objects of the with blocks around the definition are part of its scope too.
+    for (const With& w : withs_)
+      if (w.object.type == Value::Type::Object) f->scope.push_back(w.object.object);
   }
   f->home = Hold(Target());
   const std::string& name = f->code->name;
@@ -116,7 +119,12 @@ void Executor::OpInitObject(const ActionRecord&) {
   for (size_t i = 0; i < count; ++i) {
     Value v = Pop();
     std::string name = m_.Str(Pop());
-    if (o != nullptr) o->Set(m_.Key(name), std::move(v));
+    if (o == nullptr) continue;
+    if (m_.Key(name) == "__proto__") {
+      m_.SetMember(Value::Obj(o), name, v);  // the prototype, not a member
+    } else {
+      o->Set(m_.Key(name), std::move(v));
+    }
   }
   Push(Value::Obj(o));
 }

@@ -101,7 +101,9 @@ void Executor::OpStoreRegister(const ActionRecord& r) {
 }
 
 void Executor::OpArithmetic(const ActionRecord& r) {
-  double b = m_.Num(Pop()), a = m_.Num(Pop());
+  // The first operand converts first (its valueOf runs before the second's).
+  Value second = Pop(), first = Pop();
+  double a = m_.Num(first), b = m_.Num(second);
   double out;
   switch (r.code) {
     case ActionCode::Add: out = a + b; break;
@@ -144,12 +146,16 @@ void Executor::OpStringAdd(const ActionRecord&) {
 }
 
 void Executor::OpEquals(const ActionRecord&) {
-  double b = m_.Num(Pop()), a = m_.Num(Pop());
+  // The first operand converts first (its valueOf runs before the second's).
+  Value second = Pop(), first = Pop();
+  double a = m_.Num(first), b = m_.Num(second);
   PushBool(a == b);
 }
 
 void Executor::OpLess(const ActionRecord&) {
-  double b = m_.Num(Pop()), a = m_.Num(Pop());
+  // The first operand converts first (its valueOf runs before the second's).
+  Value second = Pop(), first = Pop();
+  double a = m_.Num(first), b = m_.Num(second);
   PushBool(a < b);
 }
 
@@ -234,7 +240,7 @@ void Executor::OpRandomNumber(const ActionRecord&) {
 }
 
 void Executor::OpGetTime(const ActionRecord&) {
-  Push(Value::Number(std::floor(double(ctx_.tick) * ctx_.frameMs)));
+  Push(Value::Number(std::floor(ctx_.Elapsed())));
 }
 
 void Executor::OpIncrement(const ActionRecord& r) {
@@ -254,8 +260,8 @@ void Executor::OpBitwise(const ActionRecord& r) {
     case ActionCode::BitXor: out = double(a ^ b); break;
     case ActionCode::BitLShift: out = double(int32_t(uint32_t(a) << (b & 31))); break;
     case ActionCode::BitRShift: out = double(a >> (b & 31)); break;
-    // A shift by nothing leaves the signed value (the original player's result).
-    default: out = (b & 31) == 0 ? double(a) : double(uint32_t(a) >> (b & 31)); break;
+    // Unsigned; up to SWF 8 a shift by nothing left the signed value.
+    default: out = (b & 31) == 0 && m_.version <= 8 ? double(a) : double(uint32_t(a) >> (b & 31)); break;
   }
   Push(Value::Number(out));
 }

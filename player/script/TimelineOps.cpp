@@ -4,6 +4,7 @@
 
 #include "player/Sounds.h"
 #include "player/script/Executor.h"
+#include "player/script/LoadVarsObject.h"
 
 namespace player {
 
@@ -170,9 +171,15 @@ void Executor::OpTrace(const ActionRecord&) {
 
 void Executor::OpCall(const ActionRecord&) { CallFrame(Pop()); }
 
-void Executor::OpGetUrl2(const ActionRecord&) {
-  Pop();
-  Pop();
+// getURL, loadMovie, loadVariables: only loadVariables of a file beside the movie does anything
+// (nothing reaches the network; movies are not loaded into others).
+void Executor::OpGetUrl2(const ActionRecord& r) {
+  Value target = Pop();
+  Value url = Pop();
+  constexpr uint8_t kLoadVariables = 0x40;
+  if (r.length < 1 || !(r.body[0] & kLoadVariables)) return;
+  auto clip = target.type == Value::Type::Display ? target.Target() : Hold(ResolvePath(m_.Str(target)));
+  if (clip && clip->clip) RequestLoad(m_, Value::Display(clip), m_.Str(url), true);
 }
 
 // duplicateMovieClip(target, name, depth)

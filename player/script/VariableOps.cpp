@@ -50,10 +50,12 @@ DisplayObject* Executor::ResolvePath(const std::string& path) {
 const Executor::With* Executor::WithHaving(const std::string& name) {
   std::string key = m_.Key(name);
   for (auto w = withs_.rbegin(); w != withs_.rend(); ++w) {
-    if (w->object.type == Value::Type::Object) {
-      Object* o = w->object.object;
+    if (w->object.type != Value::Type::Display) {
+      // An object, or a primitive with its built-in prototype (and a string's length).
+      if (w->object.type == Value::Type::String && key == "length") return &*w;
+      Object* o = w->object.type == Value::Type::Object ? w->object.object : m_.PrototypeOf(w->object);
       for (int i = 0; o != nullptr && i < kMaxProtoChain; ++i, o = o->proto)
-        if (o->props.count(key) != 0) return &*w;
+        if (o->props.count(key) != 0 || o->accessors.count(key) != 0) return &*w;
     } else if (auto d = w->object.Target()) {
       Value v;
       if ((d->vars != nullptr && d->vars->props.count(key) != 0) || GetDisplayProperty(m_, *d, name, v) ||
@@ -71,6 +73,17 @@ Value Executor::GetPlain(const std::string& name) {
   std::string lower = Lower(name);
   DisplayObject* t = Target();
   if (lower == "this") {
+    // A script may assign `this`: a function's own local, or a variable of the frame's timeline.
+    Object* own = act_.locals != nullptr ? act_.locals : (t != nullptr ? t->vars : nullptr);
+    if (own != nullptr) {
+      auto it = own->props.find(m_.Key(name));
+      if (it != own->props.end()) return it->second;
+    }
+    // Functions of the second kind hold `this` in a register only: the name finds the timeline's
+    // own (nothing in SWF 5).
+    const Value& callee = act_.callee;
+    if (act_.locals != nullptr && callee.type == Value::Type::Object && callee.object->code && callee.object->code->v2)
+      return m_.version < 6 ? Value() : Value::Display(Hold(t));
     if (!act_.self.IsUndefined()) return act_.self;
     return Value::Display(Hold(t));
   }
@@ -103,6 +116,12 @@ Value Executor::GetPlain(const std::string& name) {
     }
     Value property;
     if (!name.empty() && name[0] == '_' && GetDisplayProperty(m_, *t, name, property)) return property;
+    // What the timeline inherits (MovieClip.prototype or its class's), getters included.
+    Object* inherited = t->vars != nullptr ? t->vars->proto : (t->clip ? ctx_.movieClipProto : nullptr);
+    // (Not the built-in methods: called by name they act on the timeline, found below.)
+    if (inherited != nullptr && m_.FindMember(inherited, key, Value::Display(Hold(t)), property) &&
+        !(property.type == Value::Type::Object && property.object->native != nullptr))
+      return property;
   }
   if (ctx_.globals != nullptr) {
     auto it = ctx_.globals->props.find(key);
@@ -159,6 +178,10 @@ void Executor::SetVariable(const std::string& name, Value v) {
       it->second = std::move(v);
       return;
     }
+    if (Lower(name) == "this") {  // `this` is the function's own
+      act_.locals->Set(key, std::move(v));
+      return;
+    }
     for (auto s = act_.chain.rbegin(); s != act_.chain.rend(); ++s) {
       auto found = (*s)->props.find(key);
       if (found != (*s)->props.end()) {
@@ -195,7 +218,20 @@ void Executor::OpDefineLocal(const ActionRecord&) {
 
 void Executor::OpDefineLocal2(const ActionRecord&) {
   std::string name = m_.Str(Pop());
-  if (act_.locals != nullptr) act_.locals->props.emplace(m_.Key(name), Value());
+  if (act_.locals != nullptr) {
+    act_.locals->props.emplace(m_.Key(name), Value());
+    return;
+  }
+  // Frame code: a variable of the timeline, unless it has one by that name.
+  DisplayObject* t = Target();
+  if (t == nullptr || t->clip == nullptr) return;
+  // Nor when it inherits one (from MovieClip.prototype or its class).
+  Object* vars = t->Vars();
+  const std::string key = m_.Key(name);
+  int level = 0;
+  for (Object* o = vars; o != nullptr && level < kMaxProtoChain; o = o->proto, ++level)
+    if (o->props.count(key) != 0 || o->accessors.count(key) != 0) return;
+  if (vars != nullptr) m_.SetMember(Value::Display(Hold(t)), name, Value());
 }
 
 namespace {
@@ -279,9 +315,10 @@ void Executor::OpEnumerate(const ActionRecord& r) {
   Object* o = object.type == Value::Type::Object ? object.object : nullptr;
   if (auto d = object.Target()) o = d->vars;
   if (o == nullptr) return;
-  // Own members first, newest first, then those inherited; names met before and DONT_ENUM ones
-  // are left out. Pushed in reverse, so the loop that pops them meets them in that order.
-  std::vector<std::string> names;
+  // Inherited members first, the farthest prototype's first, then the object's own; within each
+  // object the newest first. A name comes where its nearest holder puts it; DONT_ENUM ones are
+  // left out. Pushed in reverse, so the loop that pops them meets them in that order.
+  std::vector<std::vector<std::string>> levels;
   std::set<std::string> seen;
   int level = 0;
   for (Object* at = o; at != nullptr && level < kMaxProtoChain; at = at->proto, ++level) {
@@ -290,13 +327,15 @@ void Executor::OpEnumerate(const ActionRecord& r) {
     std::vector<std::string> here;
     for (size_t i = 0; i < at->elements.size(); ++i) here.push_back(NumberToString(double(i)));
     for (const auto& name : at->order) here.push_back(name);
+    levels.emplace_back();
     for (auto it = here.rbegin(); it != here.rend(); ++it) {
       if (!seen.insert(*it).second) continue;
       if (at->Flags(*it) & Object::kDontEnum) continue;
-      names.push_back(*it);
+      levels.back().push_back(*it);
     }
   }
-  for (auto it = names.rbegin(); it != names.rend(); ++it) Push(Value::String(*it));
+  for (const auto& level : levels)
+    for (auto it = level.rbegin(); it != level.rend(); ++it) Push(Value::String(*it));
 }
 
 }  // namespace player

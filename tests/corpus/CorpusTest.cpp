@@ -147,6 +147,8 @@ TEST(CorpusTest, EveryReferenceImage) {
       request.frame = row.frame;
       request.width = reference.width;
       request.height = reference.height;
+      // Movies that show the date show the same one every run.
+      request.environment.clock = player::RepeatableClock(978307200000, 0);  // 2001-01-01 00:00 UTC
       const std::string base = outDir + "/" + row.name + "-frame" + std::to_string(row.frame);
       request.antiAlias = false;
       render::Image image = swfrender::RenderFrame(movie.data(), movie.size(), request);

@@ -12,7 +12,7 @@ namespace {
 std::unique_ptr<player::Player> PlayTo(const uint8_t* data, size_t size, const FrameRequest& request) {
   std::shared_ptr<const player::Movie> movie = player::LoadMovie(data, size, request.deviceFonts);
   if (!movie) throw MovieError("not a SWF movie");
-  auto player = std::make_unique<player::Player>(movie, request.actionsPerTick, request.trace);
+  auto player = std::make_unique<player::Player>(movie, request.actionsPerTick, request.trace, request.environment);
   // Each frame's span of the audio clock, in turn. The sound is mixed even when nobody asked for
   // it: sounds end, positions move and onSoundComplete runs by the mix, so the traces and frames
   // are the same with and without the audio output.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fonts/DeviceFonts.h"
+#include "player/Player.h"
 #include "render/Renderer.h"
 
 namespace swfrender {
@@ -28,6 +29,8 @@ struct FrameRequest {
   // The machine's fonts for text the movie does not embed; null leaves such text out.
   std::shared_ptr<fonts::DeviceFonts> deviceFonts;
   int actionsPerTick = 0;      // script actions a tick at most; 0: the player's default
+  // The clock and random seed scripts see; the defaults are the player's (the machine's clock).
+  player::ScriptEnvironment environment;
   // Gets every trace() call of the run, frame 1's included; empty drops them.
   std::function<void(const std::string&)> trace;
   // When given, receives the sound heard while frames 1..frame show (44.1 kHz 16-bit stereo,

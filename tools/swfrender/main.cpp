@@ -1,5 +1,5 @@
 // swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] [-o OUT.png] [--trace OUT.txt]
-//           [--audio OUT.wav]
+//           [--audio OUT.wav] [--clock TIME] [--seed N]
 // Plays a movie through frame N (1-based: the frames shown since the start, actions run) and
 // renders that frame into a PNG, anti-aliased ("high", the default) or not ("low"), and/or writes
 // what its scripts printed with trace() to a text file, and/or the sound heard while frames 1..N
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "PngFile.h"
 #include "WavOut.h"
 #include "WholeFile.h"
+#include "player/LocalFiles.h"
 #ifdef _WIN32
 #include "flash/GdiFonts.h"
 #else
@@ -29,7 +31,7 @@ namespace {
 
 const char kUsage[] =
     "usage: swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] [-o OUT.png] [--trace OUT.txt]\n"
-    "                 [--audio OUT.wav]\n";
+    "                 [--audio OUT.wav] [--clock TIME] [--seed N]\n";
 
 const char kHelp[] =
     "Plays MOVIE (SWF) through frame N, frame 1's actions included, then\n"
@@ -40,6 +42,9 @@ const char kHelp[] =
     "  --frame N          1-based frame count since the start (default 1)\n"
     "  --size WxH         image size (default: the stage); the stage is scaled to show all of it\n"
     "  --quality Q        high (anti-aliased, default) or low\n"
+    "  --clock TIME       scripts' clock starts at TIME (YYYY-MM-DDTHH:MM:SS, then Z, +HH:MM or -HH:MM,\n"
+    "                     the zone of local time) and runs with the frames (default: the machine's clock)\n"
+    "  --seed N           seed of the scripts' random numbers, 1 to 4294967295 (default: a fixed seed)\n"
     "  --help             prints this and exits\n"
     "Exit codes: 0 done, 1 the movie or an output file failed, 2 usage error.\n";
 
@@ -88,6 +93,19 @@ Options Parse(int argc, char** argv) {
       o.trace = value();
     } else if (a == "--audio") {
       o.audio = value();
+    } else if (a == "--clock") {
+      std::string v = value();
+      double start = 0;
+      int offset = 0;
+      if (!player::ParseClockTime(v, start, offset))
+        throw UsageError("bad clock \"" + v + "\" (want YYYY-MM-DDTHH:MM:SS with Z, +HH:MM or -HH:MM)");
+      o.request.environment.clock = player::RepeatableClock(start, offset);
+    } else if (a == "--seed") {
+      std::string v = value();
+      if (v.empty() || v.size() > 10 || v.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoull(v) == 0 || std::stoull(v) > 4294967295ull)
+        throw UsageError("bad seed \"" + v + "\" (want 1 to 4294967295)");
+      o.request.environment.randomSeed = std::stoull(v);
     } else if (a == "--help" || a == "-h") {
       o.help = true;
       return o;
@@ -135,6 +153,11 @@ int main(int argc, char** argv) {
     options.request.deviceFonts = std::make_shared<fonts::FontFiles>();
 #endif
     std::vector<uint8_t> data = ReadFile(options.movie);
+    // Files the movie's scripts load come from its own folder.
+    const std::string folder = std::filesystem::path(options.movie).parent_path().string();
+    options.request.environment.readFile = [folder](const std::string& path, std::string& bytes) {
+      return player::ReadBesideMovie(folder, path, bytes);
+    };
     std::string traced;
     if (!options.trace.empty()) {
       // Bounded: a movie that traces in a loop every tick must not fill the disk.

@@ -1,0 +1,152 @@
+#include "player/script/InputObjects.h"
+
+#include "player/script/Support.h"
+
+namespace player {
+namespace {
+
+using Args = std::vector<Value>;
+
+Value False(Machine&, const Value&, Args&) { return Value::Bool(false); }
+Value Zero(Machine&, const Value&, Args&) { return Value::Number(0); }
+Value True(Machine&, const Value&, Args&) { return Value::Bool(true); }
+
+// The listeners of Key and Mouse: kept (so removeListener answers truly) but never called, as no
+// input comes.
+Object* Listeners(Machine& m, const Value& self) {
+  if (self.type != Value::Type::Object) return nullptr;
+  Value list = m.GetMember(self, "_listeners");
+  if (list.type == Value::Type::Object && list.object->isArray) return list.object;
+  Value made = m.NewArray({});
+  if (made.type != Value::Type::Object) return nullptr;
+  self.object->props[m.Key("_listeners")] = made;
+  self.object->flags[m.Key("_listeners")] = Object::kDontEnum;
+  return made.object;
+}
+
+Value AddListener(Machine& m, const Value& self, Args& a) {
+  Object* list = Listeners(m, self);
+  if (list == nullptr || a.empty()) return Value::Bool(false);
+  for (const Value& v : list->elements)
+    if (StrictEquals(v, a[0])) return Value::Bool(true);
+  if (list->elements.size() < 10000) list->elements.push_back(a[0]);
+  return Value::Bool(true);
+}
+
+Value RemoveListener(Machine& m, const Value& self, Args& a) {
+  Object* list = Listeners(m, self);
+  if (list == nullptr || a.empty()) return Value::Bool(false);
+  for (size_t i = 0; i < list->elements.size(); ++i) {
+    if (StrictEquals(list->elements[i], a[0])) {
+      list->elements.erase(list->elements.begin() + std::ptrdiff_t(i));
+      return Value::Bool(true);
+    }
+  }
+  return Value::Bool(false);
+}
+
+// Mouse.hide() and show(): 1 when the pointer was shown before, else 0 (the pointer itself is the
+// screensaver's to hide).
+template <bool shown>
+Value ShowMouse(Machine& m, const Value& self, Args&) {
+  if (self.type != Value::Type::Object) return Value();
+  const std::string key = m.Key("__shown");
+  auto it = self.object->props.find(key);
+  const bool before = it == self.object->props.end() || ToBoolean(it->second, m.version);
+  self.object->props[key] = Value::Bool(shown);
+  self.object->flags[key] = Object::kDontEnum;
+  return Value::Number(before ? 1 : 0);
+}
+
+// SharedObject.getLocal(name): the same object for the same name while the player lives, with an
+// empty `data` at first; nothing is written to disk.
+Value GetLocal(Machine& m, const Value& self, Args& a) {
+  if (self.type != Value::Type::Object || a.empty()) return Value::Null();
+  const std::string name = m.Str(a[0]);
+  if (name.empty()) return Value::Null();
+  // The objects handed out live in the SharedObject function's slots.
+  Object* holder = self.object;
+  for (const Value& v : holder->slots) {
+    if (v.type == Value::Type::Object && v.object->slots.size() == 1 && v.object->slots[0].string == name) return v;
+  }
+  Object* so = m.NewPlain();
+  Object* data = m.NewPlain();
+  if (so == nullptr || data == nullptr || holder->slots.size() >= 1000) return Value::Null();
+  Value proto = m.GetMember(self, "prototype");
+  if (proto.type == Value::Type::Object) so->proto = proto.object;
+  so->slots = {Value::String(name)};
+  so->Set(m.Key("data"), Value::Obj(data));
+  holder->slots.push_back(Value::Obj(so));
+  return Value::Obj(so);
+}
+
+Value Clear(Machine& m, const Value& self, Args&) {
+  if (self.type == Value::Type::Object) {
+    if (Object* data = m.NewPlain()) self.object->Set(m.Key("data"), Value::Obj(data));
+  }
+  return Value();
+}
+
+Value Nothing(Machine&, const Value&, Args&) { return Value(); }
+
+}  // namespace
+
+void InitInputObjects(Context& ctx, Object& global) {
+  const bool lower = ctx.version < 7;
+  auto key = [lower](const std::string& s) { return lower ? Lower(s) : s; };
+  auto hidden = [&](Object& o, const std::string& name, Value v) {
+    const std::string k = key(name);
+    o.props[k] = std::move(v);
+    o.flags[k] = Object::kDontEnum | Object::kDontDelete;
+  };
+  auto plain = [&]() {
+    Object* o = ctx.heap.New();
+    if (o != nullptr) o->proto = ctx.objectProto;
+    return o;
+  };
+  if (Object* keys = plain()) {
+    const std::pair<const char*, NativeFunction> methods[] = {
+        {"isDown", False},           {"isToggled", False},         {"getCode", Zero},
+        {"getAscii", Zero},          {"addListener", AddListener}, {"removeListener", RemoveListener}};
+    for (const auto& [name, f] : methods) hidden(*keys, name, NewFunction(ctx, f));
+    const std::pair<const char*, double> codes[] = {
+        {"BACKSPACE", 8}, {"CAPSLOCK", 20}, {"CONTROL", 17}, {"DELETEKEY", 46}, {"DOWN", 40}, {"END", 35},
+        {"ENTER", 13},    {"ESCAPE", 27},   {"HOME", 36},    {"INSERT", 45},    {"LEFT", 37}, {"PGDN", 34},
+        {"PGUP", 33},     {"RIGHT", 39},    {"SHIFT", 16},   {"SPACE", 32},     {"TAB", 9},   {"UP", 38},
+        {"ALT", 18}};
+    for (const auto& [name, code] : codes) hidden(*keys, name, Value::Number(code));
+    hidden(global, "Key", Value::Obj(keys));
+  }
+  if (Object* mouse = plain()) {
+    const std::pair<const char*, NativeFunction> methods[] = {{"show", ShowMouse<true>},
+                                                              {"hide", ShowMouse<false>},
+                                                              {"addListener", AddListener},
+                                                              {"removeListener", RemoveListener}};
+    for (const auto& [name, f] : methods) hidden(*mouse, name, NewFunction(ctx, f));
+    hidden(global, "Mouse", Value::Obj(mouse));
+  }
+  // Stage: the movie is always shown whole (the screensaver scales it to fit); listeners are kept
+  // but the stage never resizes under the movie.
+  auto stage = global.props.find(key("Stage"));
+  if (stage != global.props.end() && stage->second.type == Value::Type::Object) {
+    Object& s = *stage->second.object;
+    s.props[key("scaleMode")] = Value::String("showAll");
+    s.props[key("align")] = Value::String("");
+    s.props[key("showMenu")] = Value::Bool(true);
+    hidden(s, "addListener", NewFunction(ctx, AddListener));
+    hidden(s, "removeListener", NewFunction(ctx, RemoveListener));
+  }
+  Value shared = NewFunction(ctx, Nothing);
+  Object* proto = plain();
+  if (shared.type == Value::Type::Object && proto != nullptr) {
+    hidden(*shared.object, "prototype", Value::Obj(proto));
+    hidden(*proto, "constructor", shared);
+    hidden(*shared.object, "getLocal", NewFunction(ctx, GetLocal));
+    const std::pair<const char*, NativeFunction> methods[] = {
+        {"flush", True}, {"clear", Clear}, {"getSize", Zero}, {"close", Nothing}, {"connect", False}};
+    for (const auto& [name, f] : methods) hidden(*proto, name, NewFunction(ctx, f));
+    hidden(global, "SharedObject", shared);
+  }
+}
+
+}  // namespace player
