@@ -278,7 +278,10 @@ DisplayObject* Clip::ChildNamed(const std::string& name, bool caseSensitive) con
     return ascii || FoldCase(a) == FoldCase(b);  // letters beyond ASCII fold as the original's did
   };
   for (const auto& entry : list) {
-    if (same(entry.second->name, name)) return entry.second.get();
+    if (!same(entry.second->name, name)) continue;
+    // Scripts never hold a plain shape: its name leads to the clip that shows it.
+    const DisplayObject& found = *entry.second;
+    return found.clip || found.Field() != nullptr ? entry.second.get() : owner;
   }
   return nullptr;
 }

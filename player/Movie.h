@@ -78,6 +78,11 @@ struct EditTextData {
   double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;
   bool wordWrap = false;
   bool html = false;
+  bool multiline = false, password = false, readOnly = false, selectable = true, embedFonts = false;
+  bool condenseWhite = false;
+  int maxChars = 0;  // 0: no limit
+  int autoSize = 0;  // 0 none, 1 left, 2 right, 3 centre
+  bool advancedAntiAlias = false;
   bool utf8 = false;     // SWF 6 and later keep text in UTF-8; earlier movies one byte a character
   std::string variable;  // the variable it shows, as named in the tag
   std::string text;      // plain text, HTML tags dropped

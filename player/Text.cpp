@@ -174,6 +174,12 @@ EditTextData ReadEditText(swf::Reader& r, const FontTable& fonts, DeviceTextFont
   bool hasText = f1 & 0x80, hasColor = f1 & 0x04, hasMaxLength = f1 & 0x02, hasFont = f1 & 0x01;
   bool hasFontClass = f2 & 0x80, hasLayout = f2 & 0x20, border = f2 & 0x08;
   e.wordWrap = f1 & 0x40;
+  e.multiline = f1 & 0x20;
+  e.password = f1 & 0x10;
+  e.readOnly = f1 & 0x08;
+  e.selectable = !(f2 & 0x10);
+  e.autoSize = (f2 & 0x40) ? 1 : 0;
+  e.embedFonts = f2 & 0x01;
   e.html = f2 & 0x02;
   e.border = border;
   e.hasBackground = border;
@@ -186,7 +192,7 @@ EditTextData ReadEditText(swf::Reader& r, const FontTable& fonts, DeviceTextFont
     if (hasFontClass) r.String();
     if (hasFont || hasFontClass) e.height = r.U16();
     if (hasColor) e.textColor = ToRender(swf::ReadRgba(r));
-    if (hasMaxLength) r.U16();
+    if (hasMaxLength) e.maxChars = r.U16();
     if (hasLayout) {
       e.align = r.U8();
       e.leftMargin = r.U16();

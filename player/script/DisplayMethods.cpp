@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "player/Text.h"
+#include "player/script/DisplayGeometry.h"
 #include "player/script/Support.h"
 
 namespace player {
@@ -256,6 +257,13 @@ const std::unordered_map<std::string, MethodEntry>& Methods() {
       {"removemovieclip", {On::Both, Remove}},
       {"removetextfield", {On::Both, Remove}},
       {"setmask", {On::Both, SetMask}},
+      // Where things are
+      {"localtoglobal", {On::Clips, LocalToGlobal}},
+      {"globaltolocal", {On::Clips, GlobalToLocal}},
+      {"getbounds", {On::Both, GetBounds}},
+      {"getrect", {On::Both, GetBounds}},
+      {"hittest", {On::Clips, HitTest}},
+      {"getinstanceatdepth", {On::Clips, GetInstanceAtDepth}},
       {"getbytesloaded", {On::Clips, [](Machine& m, DisplayObject&, Args&, Value& out) {
                             out = Value::Number(double(m.ctx.movie->header.fileLength));
                           }}},
@@ -330,7 +338,7 @@ constexpr const char* kMethodNames[] = {
     "createEmptyMovieClip", "createTextField", "duplicateMovieClip", "swapDepths", "getDepth", "removeMovieClip",
     "removeTextField", "setMask", "getBytesLoaded", "getBytesTotal", "moveTo", "lineTo", "curveTo", "lineStyle",
     "beginFill", "beginGradientFill", "endFill", "clear", "setTextFormat", "setNewTextFormat", "getTextFormat",
-    "getNewTextFormat"};
+    "getNewTextFormat", "localToGlobal", "globalToLocal", "getBounds", "getRect", "hitTest", "getInstanceAtDepth"};
 
 }  // namespace
 

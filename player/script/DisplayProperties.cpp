@@ -8,6 +8,7 @@
 #include "player/Bounds.h"
 #include "player/Text.h"
 #include "player/script/Support.h"
+#include "player/script/TextFieldProperties.h"
 
 namespace player {
 namespace {
@@ -54,7 +55,9 @@ bool SetPosition(Machine& m, DisplayObject& d, const Value& v, Axis axis) {
 double Extent(DisplayObject& d, Axis axis) {
   Bounds b;
   d.ctx->Charge(AddBounds(d, d.matrix, b));  // walking a large tree counts against the tick's budget
-  return b.empty ? 0 : (axis == Axis::X ? b.x1 - b.x0 : b.y1 - b.y0) / 20;
+  // Edges in whole twips, as the original player measures.
+  if (b.empty) return 0;
+  return (axis == Axis::X ? std::round(b.x1) - std::round(b.x0) : std::round(b.y1) - std::round(b.y0)) / 20;
 }
 
 bool SetExtent(Machine& m, DisplayObject& d, const Value& v, Axis axis) {
@@ -74,7 +77,8 @@ bool SetExtent(Machine& m, DisplayObject& d, const Value& v, Axis axis) {
     return true;
   }
   double now = Extent(d, axis);
-  if (!(now > 0) || !std::isfinite(x) || x < 0 || x > 1e7) return true;
+  // Less than a twip wide is nothing to scale (and a scale from it would overflow).
+  if (!(now >= 1 / 20.0) || !std::isfinite(x) || x < 0 || x > 1e7) return true;
   Decompose(d);
   (axis == Axis::X ? d.xScale : d.yScale) *= x / now;
   Compose(d);
@@ -260,14 +264,17 @@ const char* PropertyName(int i) {
 
 bool GetDisplayProperty(Machine& m, DisplayObject& d, const std::string& name, Value& out) {
   const auto& table = Properties();
-  auto it = table.find(Lower(name));
-  return it != table.end() && it->second.get(m, d, out);
+  std::string key = Lower(name);
+  auto it = table.find(key);
+  if (it == table.end()) return GetTextFieldProperty(m, d, key, out);
+  return it->second.get(m, d, out);
 }
 
 bool SetDisplayProperty(Machine& m, DisplayObject& d, const std::string& name, const Value& v) {
   const auto& table = Properties();
-  auto it = table.find(Lower(name));
-  if (it == table.end()) return false;
+  std::string key = Lower(name);
+  auto it = table.find(key);
+  if (it == table.end()) return SetTextFieldProperty(m, d, key, v);
   // Without a writer the name is set as a plain member.
   return it->second.set != nullptr && it->second.set(m, d, v);
 }

@@ -918,3 +918,77 @@ TEST(Script, AnArrayThatHoldsItselfJoinsWithinTheTicksBudget) {
   // the player goes on (the rest of that tick's script does not run).
   EXPECT_TRUE(TraceOf(a).empty());
 }
+
+// A sprite placed with onClipEvent handlers that trace their event, in a movie whose frames trace
+// too and whose third frame removes the sprite.
+TEST(Script, ClipEventsAndFrameActionsRunInTheOriginalPlayersOrder) {
+  auto trace = [](const char* text) { return Asm().Str(text).Op(0x26); };
+  auto handler = [](uint32_t events, const Asm& code, BitWriter& b) {
+    b.U32(events);
+    b.U32(uint32_t(code.code.size() + 1));
+    for (uint8_t c : code.code) b.U8(c);
+    b.U8(0);
+  };
+  BitWriter b;
+  b.U8(0x80 | 0x20 | 0x02);  // clip actions, name, character
+  b.U16(1);
+  b.U16(2);
+  b.Str("clip");
+  b.U16(0);
+  b.U32(0x0207);  // every event used: load, enterFrame, unload, initialize
+  handler(0x0001, trace("load"), b);
+  handler(0x0002, trace("enterFrame"), b);
+  handler(0x0004, trace("unload"), b);
+  handler(0x0200, trace("initialize"), b);
+  b.U32(0);
+  TagStream sprite;
+  sprite.Actions(trace("clip frame 1").code);
+  sprite.ShowFrame();
+  TagStream t;
+  t.Sprite(2, sprite);
+  t.Actions(trace("root frame 1").code);
+  t.Tag(26, b.bytes);
+  t.ShowFrame();
+  t.Actions(trace("root frame 2").code);
+  t.ShowFrame();
+  t.Remove(1);
+  t.Actions(Asm(trace("root frame 3")).Op(0x07).code);
+  t.ShowFrame();
+  std::vector<std::string> lines;
+  player::Player p(Load(swf::testing::Movie(t, 10, 10, 12)), 0,
+                   [&lines](const std::string& line) { lines.push_back(line); });
+  p.Advance();
+  p.Advance();
+  // Initialize before any frame action; load before the clip's first frame; enterFrame before
+  // the frame actions of later ticks; unload before the frame that removed the clip, which gets
+  // no enterFrame in that tick.
+  EXPECT_EQ(lines, (std::vector<std::string>{"initialize", "root frame 1", "load", "clip frame 1", "enterFrame",
+                                             "root frame 2", "unload", "root frame 3"}));
+}
+
+// A clip's own script moves the main timeline to a frame that removes the clip's parent: the
+// parent is freed while the script still runs, and the clip's timeline keeps no pointer to it
+// (reading _root walks the parent timelines; the sanitizer build runs this).
+TEST(Script, AClipOutlivingItsRemovedParentKeepsNoPointerToIt) {
+  TagStream inner;
+  // tellTarget("/") { gotoAndStop(2); } trace(_root);
+  inner.Actions(Asm().Record(0x8B, {'/', 0}).Record(0x81, {1, 0}).Record(0x8B, {0}).Get("_root").Op(0x26).code);
+  inner.ShowFrame();
+  TagStream outer;
+  outer.Place(1, 2, 0, 0, 0, "b");
+  outer.ShowFrame();
+  TagStream t;
+  t.Sprite(2, inner);
+  t.Sprite(3, outer);
+  t.Place(1, 3, 0, 0, 0, "a");
+  t.Actions(Asm().Op(0x07).code);
+  t.ShowFrame();
+  t.Remove(1);
+  t.ShowFrame();
+  std::vector<std::string> lines;
+  player::Player p(Load(swf::testing::Movie(t, 10, 10, 12)), 0,
+                   [&lines](const std::string& line) { lines.push_back(line); });
+  p.Advance();
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_EQ(p.CurrentFrame(), 2);
+}
