@@ -281,7 +281,7 @@ DisplayObject* Clip::ChildNamed(const std::string& name, bool caseSensitive) con
     if (!same(entry.second->name, name)) continue;
     // Scripts never hold a plain shape: its name leads to the clip that shows it.
     const DisplayObject& found = *entry.second;
-    return found.clip || found.Field() != nullptr ? entry.second.get() : owner;
+    return IsPlainShape(found) ? owner : entry.second.get();
   }
   return nullptr;
 }
@@ -402,6 +402,19 @@ std::shared_ptr<DisplayObject> Clip::AddScripted(int32_t key, const std::string&
   slot = obj;
   ctx.changed = true;
   return obj;
+}
+
+bool IsPlainShape(const DisplayObject& obj) {
+  if (obj.clip || obj.character == nullptr) return false;
+  switch (obj.character->kind) {
+    case Character::Kind::Shape:
+    case Character::Kind::Morph:
+    case Character::Kind::Bitmap:
+    case Character::Kind::Text:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool OnStage(const DisplayObject& obj) {

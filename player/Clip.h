@@ -264,6 +264,8 @@ struct Clip {
   void SetCharacter(DisplayObject& obj, uint16_t id);
 };
 
+// Whether the object only draws (a shape, morph, bitmap or static text): scripts never hold one.
+bool IsPlainShape(const DisplayObject& obj);
 // Whether the object is on the stage: the main timeline or in a list that leads up to it.
 bool OnStage(const DisplayObject& obj);
 // Queues the unload handlers of an object that left its parent's list, and of its clips inside,

@@ -120,10 +120,7 @@ void GetInstanceAtDepth(Machine& m, DisplayObject& d, std::vector<Value>& args, 
   auto it = d.clip->list.find(int32_t(std::floor(depth)) + kDepthOffset);
   if (it == d.clip->list.end()) return;
   // Scripts never hold a plain shape: they get the clip that shows it.
-  const DisplayObject& there = *it->second;
-  bool scriptable = there.clip || IsField(there) ||
-                    (there.character != nullptr && there.character->kind == Character::Kind::EditText);
-  out = Value::Display(scriptable ? it->second : d.weak_from_this().lock());
+  out = Value::Display(IsPlainShape(*it->second) ? d.weak_from_this().lock() : it->second);
 }
 
 }  // namespace player

@@ -181,6 +181,14 @@ void Duplicate(Machine& m, DisplayObject& d, Args& args, Value& out) {
   copy->colors = d.colors;
   copy->blend = d.blend;
   copy->visible = d.visible;
+  // The copy has the original's onClipEvent handlers, and runs them as a placed clip does.
+  copy->clipEvents = d.clipEvents;
+  if (copy->clipEvents && d.clip) {
+    for (const auto& e : *copy->clipEvents) {
+      if (e.events & ClipEvent::kInitialize) m.ctx.initializeQueue.push_back({copy, e.actions});
+      if (e.events & ClipEvent::kConstruct) m.ctx.constructQueue.push_back({copy, e.actions});
+    }
+  }
   parent.SetCharacter(*copy, d.characterId);
   out = Value::Display(copy);
 }
