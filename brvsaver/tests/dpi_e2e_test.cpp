@@ -8,27 +8,16 @@
 #include <string>
 
 #include "E2e.h"
+#include "tools/driver/Scaling.h"
 
 using namespace e2e;
 
+using brvdriver::Describe;
+using brvdriver::Scaled;
+using brvdriver::ScaledRect;
+using brvdriver::TestDpi;
+
 namespace {
-
-int TestDpi() {
-  const char* value = std::getenv("BRV_TEST_DPI");
-  return value ? std::atoi(value) : 96;
-}
-
-int Scaled(int pixels) { return MulDiv(pixels, TestDpi(), 96); }
-
-// A design rectangle scaled by its edges, as the forms scale it.
-RECT ScaledRect(int left, int top, int width, int height) {
-  return RECT{Scaled(left), Scaled(top), Scaled(left + width), Scaled(top + height)};
-}
-
-std::string Describe(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
-         std::to_string(r.bottom - r.top);
-}
 
 RECT Relative(RECT r, const RECT& client) {
   OffsetRect(&r, -client.left, -client.top);

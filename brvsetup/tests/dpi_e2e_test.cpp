@@ -7,27 +7,16 @@
 #include <string>
 
 #include "SetupDriving.h"
+#include "tools/driver/Scaling.h"
 
 using namespace setuptest;
 
+using brvdriver::Describe;
+using brvdriver::Scaled;
+using brvdriver::ScaledRect;
+using brvdriver::TestDpi;
+
 namespace {
-
-int TestDpi() {
-  const char* value = std::getenv("BRV_TEST_DPI");
-  return value ? std::atoi(value) : 96;
-}
-
-int Scaled(int pixels) { return MulDiv(pixels, TestDpi(), 96); }
-
-// A design rectangle scaled by its edges, as the forms scale it.
-RECT ScaledRect(int left, int top, int width, int height) {
-  return RECT{Scaled(left), Scaled(top), Scaled(left + width), Scaled(top + height)};
-}
-
-std::string Describe(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
-         std::to_string(r.bottom - r.top);
-}
 
 std::string WithoutAmpersands(const std::string& text) {
   std::string out;

@@ -132,19 +132,10 @@ Value ToStringFn(Machine& m, const Value& self, Args&) { return Value::String(Da
 }  // namespace
 
 void InitDateObject(Context& ctx, Object& global) {
-  const bool lower = ctx.version < 7;
-  auto key = [lower](const std::string& s) { return lower ? Lower(s) : s; };
-  auto hidden = [&](Object& o, const std::string& name, Value v) {
-    const std::string k = key(name);
-    o.props[k] = std::move(v);
-    o.flags[k] = Object::kDontEnum | Object::kDontDelete;
-  };
-  Object* proto = ctx.heap.New();
-  Value ctor = NewFunction(ctx, DateCtor);
-  if (proto == nullptr || ctor.type != Value::Type::Object) return;
-  proto->proto = ctx.objectProto;
-  hidden(*ctor.object, "prototype", Value::Obj(proto));
-  hidden(*proto, "constructor", ctor);
+  auto hidden = [&](Object& o, const std::string& name, Value v) { SetBuiltin(ctx, o, name, std::move(v)); };
+  Value ctor;
+  Object* proto = DefineBuiltinClass(ctx, global, "Date", DateCtor, ctx.objectProto, &ctor);
+  if (proto == nullptr) return;
   const std::pair<const char*, NativeFunction> methods[] = {
       {"getFullYear", Get<kYear, false>},         {"getUTCFullYear", Get<kYear, true>},
       {"getYear", Get<kYear1900, false>},         {"getUTCYear", Get<kYear1900, true>},
@@ -167,7 +158,6 @@ void InitDateObject(Context& ctx, Object& global) {
       {"getTimezoneOffset", GetTimezoneOffset},   {"toString", ToStringFn}};
   for (const auto& [name, f] : methods) hidden(*proto, name, NewFunction(ctx, f));
   hidden(*ctor.object, "UTC", NewFunction(ctx, DateUtc));
-  hidden(global, "Date", ctor);
 }
 
 }  // namespace player

@@ -92,13 +92,8 @@ Value Nothing(Machine&, const Value&, Args&) { return Value(); }
 }  // namespace
 
 void InitInputObjects(Context& ctx, Object& global) {
-  const bool lower = ctx.version < 7;
-  auto key = [lower](const std::string& s) { return lower ? Lower(s) : s; };
-  auto hidden = [&](Object& o, const std::string& name, Value v) {
-    const std::string k = key(name);
-    o.props[k] = std::move(v);
-    o.flags[k] = Object::kDontEnum | Object::kDontDelete;
-  };
+  auto key = [&ctx](const std::string& s) { return ctx.version < 7 ? Lower(s) : s; };
+  auto hidden = [&](Object& o, const std::string& name, Value v) { SetBuiltin(ctx, o, name, std::move(v)); };
   auto plain = [&]() {
     Object* o = ctx.heap.New();
     if (o != nullptr) o->proto = ctx.objectProto;

@@ -82,26 +82,15 @@ bool RequestLoad(Machine& m, const Value& target, const std::string& url, bool v
 }
 
 void InitLoadVars(Context& ctx, Object& global) {
-  const bool lower = ctx.version < 7;
-  auto key = [lower](const std::string& s) { return lower ? Lower(s) : s; };
-  auto hidden = [&](Object& o, const std::string& name, Value v) {
-    const std::string k = key(name);
-    o.props[k] = std::move(v);
-    o.flags[k] = Object::kDontEnum | Object::kDontDelete;
-  };
-  Object* proto = ctx.heap.New();
-  Value ctor = NewFunction(ctx, Ctor);
-  if (proto == nullptr || ctor.type != Value::Type::Object) return;
-  proto->proto = ctx.objectProto;
-  hidden(*ctor.object, "prototype", Value::Obj(proto));
-  hidden(*proto, "constructor", ctor);
+  auto hidden = [&](Object& o, const std::string& name, Value v) { SetBuiltin(ctx, o, name, std::move(v)); };
+  Object* proto = DefineBuiltinClass(ctx, global, "LoadVars", Ctor, ctx.objectProto);
+  if (proto == nullptr) return;
   const std::pair<const char*, NativeFunction> methods[] = {
       {"load", Load},         {"decode", Decode},           {"onData", OnData},
       {"toString", ToText},   {"getBytesLoaded", GetBytes}, {"getBytesTotal", GetBytes},
       {"send", False},        {"sendAndLoad", False},       {"addRequestHeader", Nothing}};
   for (const auto& [name, f] : methods) hidden(*proto, name, NewFunction(ctx, f));
   hidden(*proto, "contentType", Value::String("application/x-www-form-urlencoded"));
-  hidden(global, "LoadVars", ctor);
 }
 
 }  // namespace player

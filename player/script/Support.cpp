@@ -198,4 +198,23 @@ Value NewFunction(Context& ctx, NativeFunction f) {
   return Value::Obj(o);
 }
 
+void SetBuiltin(Context& ctx, Object& o, const std::string& name, Value v) {
+  const std::string key = ctx.version < 7 ? Lower(name) : name;
+  o.Set(key, std::move(v));
+  o.flags[key] = Object::kDontEnum | Object::kDontDelete;
+}
+
+Object* DefineBuiltinClass(Context& ctx, Object& global, const char* name, NativeFunction construct, Object* base,
+                           Value* ctor) {
+  Object* proto = ctx.heap.New();
+  Value fn = NewFunction(ctx, construct);
+  if (proto == nullptr || fn.type != Value::Type::Object) return nullptr;
+  proto->proto = base;
+  SetBuiltin(ctx, *fn.object, "prototype", Value::Obj(proto));
+  SetBuiltin(ctx, *proto, "constructor", fn);
+  SetBuiltin(ctx, global, name, fn);
+  if (ctor != nullptr) *ctor = fn;
+  return proto;
+}
+
 }  // namespace player

@@ -39,5 +39,13 @@ Value GetTextFormat(Machine& m, DisplayObject& d);
 bool GradientPaint(Machine& m, std::vector<Value>& a, render::Paint& paint);
 // A function object around native code; undefined when the heap is full.
 Value NewFunction(Context& ctx, NativeFunction f);
+// Sets a member as the built-ins are set: hidden from for-in and not deletable, the name folded to
+// lower case before SWF 7, its place in the member order noted.
+void SetBuiltin(Context& ctx, Object& o, const std::string& name, Value v);
+// A native constructor published as `name` in `global`, with a new prototype that inherits `base`,
+// the two linked both ways; the constructor goes to `ctor` when given. Returns the prototype, or
+// nullptr when the heap is full (nothing is published then).
+Object* DefineBuiltinClass(Context& ctx, Object& global, const char* name, NativeFunction construct, Object* base,
+                           Value* ctor = nullptr);
 
 }  // namespace player

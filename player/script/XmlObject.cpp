@@ -535,25 +535,9 @@ Value False(Machine&, const Value&, Args&) { return Value::Bool(false); }
 }  // namespace
 
 void InitXmlObjects(Context& ctx, Object& global) {
-  const bool lower = ctx.version < 7;
-  auto key = [lower](const std::string& s) { return lower ? Lower(s) : s; };
-  auto hidden = [&](Object& o, const std::string& name, Value v) {
-    const std::string k = key(name);
-    o.props[k] = std::move(v);
-    o.flags[k] = Object::kDontEnum | Object::kDontDelete;
-    o.order.push_back(k);
-  };
-  auto klass = [&](const char* name, NativeFunction ctor, Object* base) -> Object* {
-    Object* proto = ctx.heap.New();
-    Value fn = NewFunction(ctx, ctor);
-    if (proto == nullptr || fn.type != Value::Type::Object) return nullptr;
-    proto->proto = base;
-    hidden(*fn.object, "prototype", Value::Obj(proto));
-    hidden(*proto, "constructor", fn);
-    hidden(global, name, fn);
-    return proto;
-  };
-  Object* node = klass("XMLNode", NodeCtor, ctx.objectProto);
+  auto key = [&ctx](const std::string& s) { return ctx.version < 7 ? Lower(s) : s; };
+  auto hidden = [&](Object& o, const std::string& name, Value v) { SetBuiltin(ctx, o, name, std::move(v)); };
+  Object* node = DefineBuiltinClass(ctx, global, "XMLNode", NodeCtor, ctx.objectProto);
   if (node == nullptr) return;
   const std::pair<const char*, NativeFunction> methods[] = {
       {"appendChild", AppendChild},   {"insertBefore", InsertBefore}, {"removeNode", RemoveNode},
@@ -585,7 +569,7 @@ void InitXmlObjects(Context& ctx, Object& global) {
     node->flags[k] = Object::kDontEnum | Object::kDontDelete;
     node->order.push_back(k);
   }
-  Object* xml = klass("XML", XmlCtor, node);
+  Object* xml = DefineBuiltinClass(ctx, global, "XML", XmlCtor, node);
   if (xml == nullptr) return;
   const std::pair<const char*, NativeFunction> xmlMethods[] = {
       {"parseXML", ParseXml},       {"createElement", CreateElement}, {"createTextNode", CreateTextNode},
