@@ -15,6 +15,8 @@
 #include "player/script/DateObject.h"
 #include "player/script/InputObjects.h"
 #include "player/script/LoadVarsObject.h"
+#include "player/script/TextFormatObject.h"
+#include "player/script/TextSnapshotObject.h"
 #include "player/script/UrlCoding.h"
 #include "player/script/XmlObject.h"
 #include "player/script/Support.h"
@@ -164,16 +166,6 @@ Value ParseFloat(Machine& m, const Value&, std::vector<Value>& a) {
   return Value::Number(negative ? -value : value);
 }
 Value Nothing(Machine&, const Value&, std::vector<Value>&) { return Value(); }
-
-// new TextFormat(font, size, color, bold, italic, underline, url, target, align, leftMargin,
-// rightMargin, indent, leading)
-Value TextFormatFn(Machine& m, const Value& self, std::vector<Value>& a) {
-  static const char* const kNames[] = {"font",  "size",       "color",       "bold",   "italic",  "underline", "url",
-                                       "target", "align",     "leftMargin", "rightMargin", "indent", "leading"};
-  for (size_t i = 0; i < a.size() && i < 13; ++i) m.SetMember(self, kNames[i], a[i]);
-  return Value();
-}
-
 
 // new Color(target): the colour transform of a clip.
 Value ColorFn(Machine& m, const Value& self, std::vector<Value>& a) {
@@ -457,6 +449,8 @@ void InitGlobals(Context& ctx) {
   InitUrlCoding(ctx, *g);
   InitXmlObjects(ctx, *g);
   InitLoadVars(ctx, *g);
+  InitTextSnapshot(ctx, *g);
+  InitTextFormat(ctx, *g);
   Object* math = ctx.heap.New();
   if (math != nullptr) {
     const std::pair<const char*, NativeFunction> fns[] = {
@@ -481,7 +475,7 @@ void InitGlobals(Context& ctx) {
   const std::pair<const char*, NativeFunction> fns[] = {
       {"getTimer", GetTimer}, {"random", RandomInt},     {"int", Int},
       {"isNaN", IsNaN},       {"isFinite", IsFinite},
-      {"parseInt", ParseInt}, {"parseFloat", ParseFloat}, {"trace", Nothing},    {"TextFormat", TextFormatFn},
+      {"parseInt", ParseInt}, {"parseFloat", ParseFloat}, {"trace", Nothing},
       {"setInterval", SetInterval}, {"clearInterval", ClearInterval},
       {"setTimeout", SetTimeout},   {"clearTimeout", ClearInterval}, {"fscommand", Nothing}, {"stopAllSounds", Nothing}};
   for (const auto& [name, f] : fns) add(g, key(name).c_str(), f);

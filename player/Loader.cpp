@@ -229,6 +229,25 @@ class Loader {
         uint16_t id = r.U16();
         int version = tag.code == swf::kDefineFont ? 1 : tag.code == swf::kDefineFont2 ? 2 : 3;
         movie_.fonts[id] = ReadFont(r, version);
+        // Static texts may name a font defined after them.
+        for (auto it = textsWaiting_.begin(); it != textsWaiting_.end();) {
+          auto found = movie_.characters.find(*it);
+          if (found == movie_.characters.end() || !found->second.text) {
+            it = textsWaiting_.erase(it);
+            continue;
+          }
+          const auto& runs = found->second.text->runs;
+          if (std::any_of(runs.begin(), runs.end(), [id](const TextRun& run) { return !run.font && run.fontId == id; })) {
+            auto text = std::make_shared<StaticText>(*found->second.text);
+            bool waiting = ResolveFonts(*text, id, movie_.fonts[id]);
+            found->second.text = text;
+            if (!waiting) {
+              it = textsWaiting_.erase(it);
+              continue;
+            }
+          }
+          ++it;
+        }
         break;
       }
       case swf::kDefineText:
@@ -239,6 +258,9 @@ class Loader {
         c.text = std::make_shared<StaticText>(ReadStaticText(r, tag.code == swf::kDefineText ? 1 : 2, movie_.fonts));
         c.bounds = c.text->bounds;
         movie_.characters[id] = c;
+        bool waiting = false;
+        for (const TextRun& run : c.text->runs) waiting = waiting || !run.font;
+        if (waiting && textsWaiting_.size() < 1000) textsWaiting_.push_back(id);
         break;
       }
       case swf::kDefineEditText: {
@@ -319,6 +341,7 @@ class Loader {
 
   Movie& movie_;
   std::vector<uint8_t> jpegTables_;
+  std::vector<uint16_t> textsWaiting_;  // static texts with runs whose font is not defined yet
 };
 
 }  // namespace

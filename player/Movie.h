@@ -56,6 +56,7 @@ struct TextRun {
   double x = 0, y = 0;  // baseline origin of the first glyph, twips in text space
   double height = 0;    // twips
   std::vector<std::pair<uint32_t, double>> glyphs;  // glyph index, x of its origin
+  uint16_t fontId = 0;  // static text: the font it names, which may be defined after the text
 };
 
 struct StaticText {
@@ -86,7 +87,14 @@ struct EditTextData {
   bool utf8 = false;     // SWF 6 and later keep text in UTF-8; earlier movies one byte a character
   std::string variable;  // the variable it shows, as named in the tag
   std::string text;      // plain text, HTML tags dropped
-  std::vector<TextRun> runs;  // `text` laid out
+  std::vector<TextRun> runs;  // `text` laid out, from line `scroll` on
+  // Each laid-out line, twips: its width, and its height as ascent, descent and the leading
+  // below it.
+  struct Line {
+    double width = 0, ascent = 0, descent = 0, leading = 0;
+  };
+  std::vector<Line> lines;
+  int scroll = 1;  // the first line shown, from 1
 };
 
 // onClipEvent handlers of a placed sprite: the events each one runs on, and its actions.

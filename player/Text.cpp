@@ -1,5 +1,6 @@
 #include "player/Text.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "player/DeviceText.h"
@@ -131,6 +132,7 @@ StaticText ReadStaticText(swf::Reader& r, int version, const FontTable& fonts) {
   unsigned glyphBits = r.U8();
   unsigned advanceBits = r.U8();
   std::shared_ptr<const Font> font;
+  uint16_t fontId = 0;
   render::Rgba color;
   double x = 0, y = 0, height = 0;
   try {
@@ -138,7 +140,8 @@ StaticText ReadStaticText(swf::Reader& r, int version, const FontTable& fonts) {
       uint8_t flags = r.U8();
       if (flags == 0) break;
       if (flags & 0x08) {
-        auto it = fonts.find(r.U16());
+        fontId = r.U16();
+        auto it = fonts.find(fontId);
         font = it == fonts.end() ? nullptr : it->second;
       }
       if (flags & 0x04) color = ToRender(version >= 2 ? swf::ReadRgba(r) : swf::ReadRgb(r));
@@ -148,6 +151,7 @@ StaticText ReadStaticText(swf::Reader& r, int version, const FontTable& fonts) {
       unsigned count = r.U8();
       TextRun run;
       run.font = font;
+      run.fontId = fontId;
       run.color = color;
       run.x = x;
       run.y = y;
@@ -159,11 +163,21 @@ StaticText ReadStaticText(swf::Reader& r, int version, const FontTable& fonts) {
         x += advance;
       }
       r.Align();
-      if (run.font) text.runs.push_back(std::move(run));
+      // A font not defined yet may come later (ResolveFonts).
+      if (run.font || fontId != 0) text.runs.push_back(std::move(run));
     }
   } catch (const swf::ParseError&) {
   }
   return text;
+}
+
+bool ResolveFonts(StaticText& text, uint16_t fontId, const std::shared_ptr<const Font>& font) {
+  bool waiting = false;
+  for (TextRun& run : text.runs) {
+    if (!run.font && run.fontId == fontId) run.font = font;
+    waiting = waiting || !run.font;
+  }
+  return waiting;
 }
 
 EditTextData ReadEditText(swf::Reader& r, const FontTable& fonts, DeviceTextFonts* device, int version) {
@@ -242,6 +256,7 @@ std::vector<uint32_t> CodePoints(const std::string& text, bool utf8, size_t limi
 
 void LayOutText(EditTextData& e, DeviceTextFonts* device) {
   e.runs.clear();
+  e.lines.clear();
   // A script may set a long text: only what a field can show is laid out, in few enough rows
   // that the work stays small.
   constexpr size_t kMaxLaidOut = 16384;
@@ -275,6 +290,7 @@ void LayOutText(EditTextData& e, DeviceTextFonts* device) {
   double baseline = e.bounds.yMin + gutter + ascent;
 
   int rows = 0;
+  std::vector<size_t> runLines;  // the line of each run
   std::vector<std::vector<uint32_t>> lines(1);
   for (uint32_t c : text) {
     if (c == '\r' || c == '\n') {
@@ -304,6 +320,10 @@ void LayOutText(EditTextData& e, DeviceTextFonts* device) {
           }
         }
       }
+      EditTextData::Line metrics;
+      metrics.ascent = ascent;
+      metrics.descent = descent;
+      metrics.leading = leading;
       TextRun run;
       run.font = font;
       run.color = e.textColor;
@@ -321,13 +341,62 @@ void LayOutText(EditTextData& e, DeviceTextFonts* device) {
       if (align == 2) offset = x + (right - x - width) / 2;
       for (auto& g : run.glyphs) g.second += offset;
       run.x = offset;
-      if (!run.glyphs.empty()) e.runs.push_back(std::move(run));
+      metrics.width = width;
+      if (!run.glyphs.empty()) {
+        e.runs.push_back(std::move(run));
+        runLines.push_back(e.lines.size());
+      }
       baseline += lineHeight;
+      e.lines.push_back(metrics);
       firstRow = false;
       if (end >= line.size()) break;
       start = line[end] == ' ' ? end + 1 : end;
     }
   }
+  // Lines above the first one shown are left out; those below move up.
+  e.scroll = std::clamp(e.scroll, 1, MaxScroll(e));
+  if (e.scroll == 1) return;
+  double shift = 0;
+  for (int i = 0; i + 1 < e.scroll; ++i) shift += LineHeight(e.lines[size_t(i)]);
+  std::vector<TextRun> shown;
+  for (size_t i = 0; i < e.runs.size(); ++i) {
+    if (runLines[i] + 1 < size_t(e.scroll)) continue;
+    shown.push_back(std::move(e.runs[i]));
+    shown.back().y -= shift;
+  }
+  e.runs = std::move(shown);
 }
+
+double LineHeight(const EditTextData::Line& line) { return line.ascent + line.descent + line.leading; }
+
+int BottomLine(const EditTextData& e, int first) {
+  // What the box shows inside its 2-pixel gutter.
+  const double shown = (double(e.bounds.yMax) - e.bounds.yMin) - 80;
+  double used = 0;
+  int last = first;
+  for (int i = first; i <= int(e.lines.size()); ++i) {
+    const auto& line = e.lines[size_t(i - 1)];
+    used += line.ascent + line.descent;
+    if (used > shown && i > first) break;
+    last = i;
+    used += line.leading;
+  }
+  return last;
+}
+
+int MaxScroll(const EditTextData& e) {
+  const double shown = (double(e.bounds.yMax) - e.bounds.yMin) - 80;
+  int first = std::max(1, int(e.lines.size()));
+  if (e.lines.empty()) return first;
+  double used = e.lines.back().ascent + e.lines.back().descent;
+  while (first > 1) {
+    const auto& above = e.lines[size_t(first - 2)];
+    used += LineHeight(above);
+    if (used > shown) break;
+    --first;
+  }
+  return first;
+}
+
 
 }  // namespace player

@@ -19,6 +19,9 @@ using FontTable = std::unordered_map<uint16_t, std::shared_ptr<const Font>>;
 std::shared_ptr<Font> ReadFont(swf::Reader& r, int version);
 // DefineText (version 1) or DefineText2 (2), after the character id.
 StaticText ReadStaticText(swf::Reader& r, int version, const FontTable& fonts);
+// Gives the runs of `text` that name font `fontId` and found none that font. True when runs
+// still wait for a font.
+bool ResolveFonts(StaticText& text, uint16_t fontId, const std::shared_ptr<const Font>& font);
 // DefineEditText after the character id: border, background and the initial text drawn with the
 // font's embedded glyphs (HTML tags dropped), left-aligned, with word wrap when asked.
 // `version` is the movie's SWF version (it decides how text is encoded).
@@ -27,6 +30,13 @@ EditTextData ReadEditText(swf::Reader& r, const FontTable& fonts, DeviceTextFont
 // Lays out `e.text` again into `e.runs`, as ReadEditText does.
 // A font without glyphs takes the glyphs of the machine's font of its name from `device`.
 void LayOutText(EditTextData& e, DeviceTextFonts* device = nullptr);
+// A laid-out line's height with the leading below it, twips.
+double LineHeight(const EditTextData::Line& line);
+// The last line (from 1) that the field shows whole when line `first` is at its top; `first` at
+// least. Lines as LayOutText left them.
+int BottomLine(const EditTextData& e, int first);
+// The highest first line that still shows the last line whole: the largest `scroll`.
+int MaxScroll(const EditTextData& e);
 // The plain text that HTML markup shows: tags dropped, entities decoded, breaks as newlines.
 std::string PlainText(const std::string& html);
 // The characters of `text`, at most `limit` bytes of it: decoded from UTF-8, or one byte each. A byte

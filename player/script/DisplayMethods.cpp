@@ -7,11 +7,29 @@
 #include "player/Text.h"
 #include "player/script/DisplayGeometry.h"
 #include "player/script/Support.h"
+#include "player/script/TextSnapshotObject.h"
 
 namespace player {
 namespace {
 
 using Args = std::vector<Value>;
+
+// Whether the range that the first `count` arguments give (none: the whole text; one: that
+// character; two: begin up to end) holds no character of the field's text.
+bool RangeIsEmpty(Machine& m, DisplayObject& d, Args& a, size_t count) {
+  const EditTextData* e = d.Field();
+  if (e == nullptr) return true;
+  const double length = double(CodePoints(e->text, e->utf8, SIZE_MAX).size());
+  double begin = 0, end = length;
+  if (count >= 1 && !a[0].IsUndefined()) {
+    begin = m.Num(a[0]);
+    end = begin + 1;
+  }
+  if (count >= 2 && !a[1].IsUndefined()) end = m.Num(a[1]);
+  if (!(begin >= 0)) begin = 0;
+  if (!(end <= length)) end = length;
+  return !(begin < end);
+}
 using Method = void (*)(Machine& m, DisplayObject& d, Args& args, Value& out);
 
 enum class On : uint8_t { Clips, Fields, Both };
@@ -317,14 +335,21 @@ const std::unordered_map<std::string, MethodEntry>& Methods() {
       {"clear", {On::Clips, [](Machine& m, DisplayObject& d, Args&, Value&) {
                    Drawn(m, d, [](Drawing& g) { g.Clear(); }, true);
                  }}},
+      {"gettextsnapshot", {On::Clips, [](Machine& m, DisplayObject& d, Args&, Value& out) {
+                             out = NewTextSnapshot(m, Value::Display(d.shared_from_this()));
+                           }}},
       // Text fields
+      // setTextFormat([begin, [end,]] format): one format holds the whole field, so a range that
+      // holds characters changes it all.
       {"settextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args& a, Value&) {
-                           if (!a.empty()) SetTextFormat(m, d, a.back());
+                           if (!a.empty() && !RangeIsEmpty(m, d, a, a.size() - 1)) SetTextFormat(m, d, a.back());
                          }}},
       {"setnewtextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args& a, Value&) {
                               if (!a.empty()) SetTextFormat(m, d, a.back());
                             }}},
-      {"gettextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args&, Value& out) { out = GetTextFormat(m, d); }}},
+      {"gettextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args& a, Value& out) {
+                           out = GetTextFormat(m, d, RangeIsEmpty(m, d, a, a.size()));
+                         }}},
       {"getnewtextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args&, Value& out) {
                               out = GetTextFormat(m, d);
                             }}},
@@ -346,7 +371,7 @@ constexpr const char* kMethodNames[] = {
     "createEmptyMovieClip", "createTextField", "duplicateMovieClip", "swapDepths", "getDepth", "removeMovieClip",
     "removeTextField", "setMask", "getBytesLoaded", "getBytesTotal", "moveTo", "lineTo", "curveTo", "lineStyle",
     "beginFill", "beginGradientFill", "endFill", "clear", "setTextFormat", "setNewTextFormat", "getTextFormat",
-    "getNewTextFormat", "localToGlobal", "globalToLocal", "getBounds", "getRect", "hitTest", "getInstanceAtDepth"};
+    "getNewTextFormat", "localToGlobal", "globalToLocal", "getBounds", "getRect", "hitTest", "getInstanceAtDepth", "getTextSnapshot"};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "player/Text.h"
+#include "player/script/TextFormatObject.h"
 
 namespace player {
 
@@ -90,51 +91,14 @@ void SetTextFormat(Machine& m, DisplayObject& d, const Value& format) {
   if (m.ctx.scriptBytes > kMaxScriptBytes) return;
   EditTextData* e = d.MutableField();
   if (e == nullptr || format.type != Value::Type::Object) return;
-  auto get = [&](const char* name) { return m.GetMember(format, name); };
-  Value v = get("color");
-  if (v.type == Value::Type::Number) {
-    e->textColor = ToRgb(m, v);
-  }
-  v = get("size");
-  if (v.type == Value::Type::Number && v.number > 0 && v.number < 2000) e->height = v.number * 20;
-  v = get("leading");
-  if (v.type == Value::Type::Number && std::fabs(v.number) < 2000) e->leading = v.number * 20;
-  v = get("indent");
-  if (v.type == Value::Type::Number && std::fabs(v.number) < 2000) e->indent = v.number * 20;
-  v = get("leftMargin");
-  if (v.type == Value::Type::Number && v.number >= 0 && v.number < 2000) e->leftMargin = v.number * 20;
-  v = get("rightMargin");
-  if (v.type == Value::Type::Number && v.number >= 0 && v.number < 2000) e->rightMargin = v.number * 20;
-  v = get("font");
-  if (v.type == Value::Type::String) {
-    for (const auto& [id, font] : m.ctx.movie->fonts) {
-      if (font && !font->glyphs.empty() && font->name == v.string) {
-        e->font = font;
-        break;
-      }
-    }
-  }
-  v = get("align");
-  if (v.type == Value::Type::String) {
-    std::string a = Lower(v.string);
-    e->align = a == "right" ? 1 : a == "center" ? 2 : 0;
-  }
+  ApplyTextFormat(m, format, *e);
   Relayout(m, d, *e);
 }
 
-Value GetTextFormat(Machine& m, DisplayObject& d) {
+Value GetTextFormat(Machine& m, DisplayObject& d, bool empty) {
   const EditTextData* e = d.Field();
-  Object* o = m.NewObject();
-  if (o == nullptr || e == nullptr) return Value::Obj(o);
-  Value f = Value::Obj(o);
-  m.SetMember(f, "size", Value::Number(e->height / 20));
-  m.SetMember(f, "color", Rgb(e->textColor));
-  m.SetMember(f, "leading", Value::Number(e->leading / 20));
-  m.SetMember(f, "indent", Value::Number(e->indent / 20));
-  m.SetMember(f, "leftMargin", Value::Number(e->leftMargin / 20));
-  m.SetMember(f, "rightMargin", Value::Number(e->rightMargin / 20));
-  m.SetMember(f, "align", Value::String(e->align == 1 ? "right" : e->align == 2 ? "center" : "left"));
-  return f;
+  if (e == nullptr) return Value();
+  return FieldTextFormat(m, *e, empty);
 }
 
 // beginGradientFill(type, colors, alphas, ratios, matrix, spreadMethod, interpolationMethod,

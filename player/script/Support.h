@@ -32,8 +32,10 @@ bool FrameAction(Machine& m, const Value& v, bool play, TimelineAction& a);
 void Relayout(Machine& m, DisplayObject& d, EditTextData& e);
 // A string cut to the longest a script may build.
 std::string Cut(std::string s);
+// A text field's format set from a TextFormat's members that are not null, and read back as a new
+// TextFormat (every member null when `empty`: a range without characters).
 void SetTextFormat(Machine& m, DisplayObject& d, const Value& format);
-Value GetTextFormat(Machine& m, DisplayObject& d);
+Value GetTextFormat(Machine& m, DisplayObject& d, bool empty = false);
 // beginGradientFill(type, colors, alphas, ratios, matrix, ...) as a paint; false for what draws
 // no gradient.
 bool GradientPaint(Machine& m, std::vector<Value>& a, render::Paint& paint);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "player/Text.h"
 #include "player/script/Support.h"
 
 namespace player {
@@ -12,43 +13,18 @@ namespace {
 using Getter = Value (*)(Machine& m, const EditTextData& e);
 using Setter = void (*)(Machine& m, EditTextData& e, const Value& v);
 
-struct Extent {
-  double width = 0, height = 0;
-  int lines = 0;
-};
+// The laid-out text's size in whole pixels: its widest line, and its lines' heights with the
+// leading below each.
+double TextWidth(const EditTextData& e) {
+  double widest = 0;
+  for (const auto& line : e.lines) widest = std::max(widest, line.width);
+  return std::floor(widest / 20);
+}
 
-// The laid-out text's size in pixels and its number of lines.
-Extent TextExtent(const EditTextData& e) {
-  Extent x;
-  double left = 0, right = 0, top = 0, bottom = 0;
-  bool any = false;
-  double lastY = NAN;
-  for (const auto& run : e.runs) {
-    if (!run.font || run.glyphs.empty()) continue;
-    const Font& f = *run.font;
-    double scale = run.height / f.emSize;
-    double runTop = run.y - f.ascent * scale, runBottom = run.y + f.descent * scale;
-    if (f.ascent == 0 && f.descent == 0) runTop = run.y - run.height;
-    if (run.y != lastY) ++x.lines;
-    lastY = run.y;
-    for (const auto& [glyph, gx] : run.glyphs) {
-      double advance = glyph < f.advances.size() ? f.advances[glyph] * scale : 0;
-      double l = run.x + gx, r = l + advance;
-      if (!any) {
-        left = l, right = r, top = runTop, bottom = runBottom;
-        any = true;
-      }
-      left = std::min(left, l);
-      right = std::max(right, r);
-      top = std::min(top, runTop);
-      bottom = std::max(bottom, runBottom);
-    }
-  }
-  if (any) {
-    x.width = std::round((right - left) / 20);
-    x.height = std::round((bottom - top) / 20);
-  }
-  return x;
+double TextHeight(const EditTextData& e) {
+  double height = 0;
+  for (const auto& line : e.lines) height += LineHeight(line);
+  return std::floor(height / 20);
 }
 
 const char* const kAutoSize[] = {"none", "left", "right", "center"};
@@ -107,31 +83,28 @@ const std::unordered_map<std::string, Member>& Members() {
                      [](Machine&, EditTextData&, const Value&) {}}},
       {"thickness", {[](Machine&, const EditTextData&) { return Value::Number(0); },
                      [](Machine&, EditTextData&, const Value&) {}}},
-      {"textwidth", {[](Machine&, const EditTextData& e) { return Value::Number(TextExtent(e).width); }, nullptr}},
-      {"textheight", {[](Machine&, const EditTextData& e) { return Value::Number(TextExtent(e).height); }, nullptr}},
-      // The text shown from its first line: no script scrolls it yet.
-      {"scroll", {[](Machine&, const EditTextData&) { return Value::Number(1); },
-                  [](Machine&, EditTextData&, const Value&) {}}},
+      {"textwidth", {[](Machine&, const EditTextData& e) { return Value::Number(TextWidth(e)); }, nullptr}},
+      {"textheight", {[](Machine&, const EditTextData& e) { return Value::Number(TextHeight(e)); }, nullptr}},
+      // The first line shown, kept between 1 and maxscroll.
+      {"scroll", {[](Machine&, const EditTextData& e) { return Value::Number(std::min(e.scroll, MaxScroll(e))); },
+                  [](Machine& m, EditTextData& e, const Value& v) {
+                    double n = m.Num(v);
+                    double wrapped = std::isfinite(n) ? std::fmod(std::trunc(n), 4294967296.0) : 0;
+                    if (wrapped >= 2147483648.0) wrapped -= 4294967296.0;
+                    if (wrapped < -2147483648.0) wrapped += 4294967296.0;
+                    e.scroll = int(std::clamp(wrapped, 1.0, double(MaxScroll(e))));
+                  }}},
       {"hscroll", {[](Machine&, const EditTextData&) { return Value::Number(0); },
                    [](Machine&, EditTextData&, const Value&) {}}},
-      {"maxhscroll", {[](Machine&, const EditTextData&) { return Value::Number(0); }, nullptr}},
-      {"maxscroll", {[](Machine&, const EditTextData& e) {
-                       // Lines past those the box shows, one line at least.
-                       Extent x = TextExtent(e);
-                       double boxHeight = (double(e.bounds.yMax) - e.bounds.yMin) / 20 - 4;
-                       if (x.lines <= 1 || x.height <= boxHeight) return Value::Number(1);
-                       double lineHeight = x.height / x.lines;
-                       int shown = std::max(1, int(std::floor(boxHeight / lineHeight)));
-                       return Value::Number(std::max(1, x.lines - shown + 1));
-                     },
-                     nullptr}},
+      {"maxhscroll", {[](Machine&, const EditTextData& e) {
+                        double over = TextWidth(e) * 20 - ((double(e.bounds.xMax) - e.bounds.xMin) - 80 -
+                                                          e.leftMargin - e.rightMargin);
+                        return Value::Number(std::max(0.0, std::floor(over / 20)));
+                      },
+                      nullptr}},
+      {"maxscroll", {[](Machine&, const EditTextData& e) { return Value::Number(MaxScroll(e)); }, nullptr}},
       {"bottomscroll", {[](Machine&, const EditTextData& e) {
-                          Extent x = TextExtent(e);
-                          double boxHeight = (double(e.bounds.yMax) - e.bounds.yMin) / 20 - 4;
-                          if (x.lines <= 1) return Value::Number(1);
-                          double lineHeight = x.height / x.lines;
-                          int shown = std::max(1, int(std::floor(boxHeight / lineHeight)));
-                          return Value::Number(std::min(x.lines, shown));
+                          return Value::Number(BottomLine(e, std::min(e.scroll, MaxScroll(e))));
                         },
                         nullptr}},
   };
@@ -145,7 +118,7 @@ bool GetTextFieldProperty(Machine& m, DisplayObject& d, const std::string& lower
   if (e == nullptr) return false;
   auto it = Members().find(lowerName);
   if (it == Members().end()) return false;
-  m.Charge(e->runs.size() / 8 + 1);
+  m.Charge(e->lines.size() / 8 + 1);
   out = it->second.get(m, *e);
   return true;
 }
@@ -155,7 +128,11 @@ bool SetTextFieldProperty(Machine& m, DisplayObject& d, const std::string& lower
   auto it = Members().find(lowerName);
   if (it == Members().end()) return false;
   if (it->second.set == nullptr) return true;
-  if (EditTextData* e = d.MutableField()) it->second.set(m, *e, v);
+  if (EditTextData* e = d.MutableField()) {
+    const int scroll = e->scroll;
+    it->second.set(m, *e, v);
+    if (e->scroll != scroll) Relayout(m, d, *e);
+  }
   return true;
 }
 

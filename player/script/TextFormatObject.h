@@ -1,0 +1,20 @@
+// TextFormat objects: the character and paragraph format of text, each member converted as it is
+// set (numbers rounded, colours made unsigned, flags made booleans, null for "not given"); and the
+// text field calls that read and apply them. Internal to the interpreter.
+#pragma once
+
+#include "player/Script.h"
+
+namespace player {
+
+// Makes TextFormat and its prototype and publishes it in `global`. On a full heap it leaves out
+// what it cannot make; it throws nothing but std::bad_alloc.
+void InitTextFormat(Context& ctx, Object& global);
+// A new TextFormat holding the field's format; every member null when `empty` (a range with no
+// characters in it). Undefined past the heap's limits.
+Value FieldTextFormat(Machine& m, const EditTextData& e, bool empty);
+// Applies the members of `format` that are not null to the field's format. Objects other than
+// TextFormats are read member by member.
+void ApplyTextFormat(Machine& m, const Value& format, EditTextData& e);
+
+}  // namespace player
