@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cmath>
 
 #include "player/DeviceText.h"
 #include "player/ShapeBuilder.h"
@@ -25,38 +27,107 @@ render::Path ReadGlyphAt(swf::Reader& table, size_t from, size_t to) {
 
 }  // namespace
 
-// Paragraph and line breaks become newlines.
-std::string PlainText(const std::string& html) {
+namespace {
+
+struct Entity {
+  const char* name;
+  const char* text;
+};
+constexpr Entity kEntities[] = {{"&amp;", "&"}, {"&lt;", "<"},   {"&gt;", ">"},
+                                {"&quot;", "\""}, {"&apos;", "'"}, {"&nbsp;", "\xC2\xA0"}};
+
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// The tag's name, lower case, with a leading '/' for a closing tag.
+std::string TagName(const std::string& tag) {
+  std::string name;
+  for (char c : tag) {
+    if (IsSpace(c) || (c == '/' && !name.empty())) break;
+    name += char(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return name;
+}
+
+}  // namespace
+
+std::string PlainText(const std::string& html, bool paragraphs, bool condenseWhite) {
   std::string out;
+  // A paragraph's end shows as a break only when more text follows it.
+  bool pendingBreak = false;
+  auto text = [&](const std::string& t) {
+    if (pendingBreak) out += '\r';
+    pendingBreak = false;
+    out += t;
+  };
   for (size_t i = 0; i < html.size(); ++i) {
     char c = html[i];
     if (c == '<') {
       size_t end = html.find('>', i);
       if (end == std::string::npos) break;
-      std::string tag = html.substr(i + 1, end - i - 1);
-      for (auto& ch : tag) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-      if (tag == "br" || tag == "br/" || tag == "/p") out += '\n';
+      const std::string name = TagName(html.substr(i + 1, end - i - 1));
+      if (paragraphs && (name == "br" || name == "/li")) text("\r");
+      if (paragraphs && (name == "/p" || name == "p") && !out.empty() && out.back() != '\r') pendingBreak = true;
       i = end;
     } else if (c == '&') {
-      static const std::pair<const char*, char> kEntities[] = {
-          {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&nbsp;", ' '}};
       bool done = false;
       for (const auto& e : kEntities) {
-        size_t n = std::char_traits<char>::length(e.first);
-        if (html.compare(i, n, e.first) == 0) {
-          out += e.second;
+        size_t n = std::char_traits<char>::length(e.name);
+        if (html.compare(i, n, e.name) == 0) {
+          text(e.text);
           i += n - 1;
           done = true;
           break;
         }
       }
-      if (!done) out += c;
+      if (!done) text("&");
+    } else if (condenseWhite && IsSpace(c)) {
+      // A run of white space is one space.
+      while (i + 1 < html.size() && IsSpace(html[i + 1])) ++i;
+      text(" ");
+    } else if (c == '\n' || c == '\r') {
+      // A line end in the markup breaks the text; "\r\n" is one.
+      if (c == '\r' && i + 1 < html.size() && html[i + 1] == '\n') ++i;
+      text("\r");
+    } else {
+      text(std::string(1, c));
+    }
+  }
+  return out;
+}
+
+std::string FieldHtml(const EditTextData& e) {
+  char color[8];
+  std::snprintf(color, sizeof color, "#%02X%02X%02X", e.textColor.r, e.textColor.g, e.textColor.b);
+  static const char* const kAlign[] = {"LEFT", "RIGHT", "CENTER", "JUSTIFY"};
+  const bool bold = e.font && e.font->bold, italic = e.font && e.font->italic;
+  char size[32];
+  std::snprintf(size, sizeof size, "%d", int(std::lround(e.height / 20)));
+  const std::string open = std::string("<P ALIGN=\"") + kAlign[e.align & 3] + "\"><FONT FACE=\"" +
+                           (e.font && !e.font->name.empty() ? e.font->name : "Times New Roman") + "\" SIZE=\"" + size +
+                           "\" COLOR=\"" + color + "\" LETTERSPACING=\"0\" KERNING=\"0\">" + (bold ? "<B>" : "") +
+                           (italic ? "<I>" : "");
+  const std::string close = std::string(italic ? "</I>" : "") + (bold ? "</B>" : "") + "</FONT></P>";
+  // Each paragraph ends with a break; a last one without text after the final break is none.
+  std::string out = open;
+  for (size_t i = 0; i < e.text.size(); ++i) {
+    char c = e.text[i];
+    if (c == '\r' || c == '\n') {
+      out += close;
+      if (i + 1 == e.text.size()) return out;
+      out += open;
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c == '&') {
+      out += "&amp;";
+    } else if (c == '"') {
+      out += "&quot;";
     } else {
       out += c;
     }
   }
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
+  return out + close;
 }
 
 namespace {
@@ -218,7 +289,7 @@ EditTextData ReadEditText(swf::Reader& r, const FontTable& fonts, DeviceTextFont
     if (hasText) text = r.String();
   } catch (const swf::ParseError&) {
   }
-  e.text = e.html ? PlainText(text) : text;
+  e.text = e.html ? PlainText(text, e.multiline || version < 8) : text;
   LayOutText(e, device);
   return e;
 }
@@ -276,16 +347,17 @@ void LayOutText(EditTextData& e, DeviceTextFonts* device) {
   std::unordered_map<uint32_t, uint32_t> glyphOf;
   for (size_t i = 0; i < font->codes.size(); ++i) glyphOf.emplace(font->codes[i], uint32_t(i));
   double scale = height / font->emSize;
+  // Advances and line metrics are whole twips, cut down, as the original lays text out.
   auto advanceOf = [&](uint32_t g) {
-    if (font->hasLayout && g < font->advances.size()) return font->advances[g] * scale;
+    if (font->hasLayout && g < font->advances.size()) return std::floor(font->advances[g] * scale);
     return height * 0.6;
   };
   // Flash keeps a 2-pixel gutter inside the field.
   const double gutter = 40;
   double left = e.bounds.xMin + gutter + leftMargin;
   double right = e.bounds.xMax - gutter - rightMargin;
-  double ascent = font->hasLayout ? font->ascent * scale : height * 0.8;
-  double descent = font->hasLayout ? font->descent * scale : height * 0.2;
+  double ascent = std::floor(font->hasLayout ? font->ascent * scale : height * 0.8);
+  double descent = std::floor(font->hasLayout ? font->descent * scale : height * 0.2);
   double lineHeight = ascent + descent + leading;
   double baseline = e.bounds.yMin + gutter + ascent;
 

@@ -37,8 +37,13 @@ double LineHeight(const EditTextData::Line& line);
 int BottomLine(const EditTextData& e, int first);
 // The highest first line that still shows the last line whole: the largest `scroll`.
 int MaxScroll(const EditTextData& e);
-// The plain text that HTML markup shows: tags dropped, entities decoded, breaks as newlines.
-std::string PlainText(const std::string& html);
+// The plain text that HTML markup shows: tags dropped, entities decoded, line ends in the markup
+// and (with `paragraphs`) paragraphs, <br> and list items as "\r" breaks; `condenseWhite` makes
+// each run of white space one space.
+std::string PlainText(const std::string& html, bool paragraphs = true, bool condenseWhite = false);
+// The field's text as the HTML the original gives back: a <P><FONT> of the field's format per
+// paragraph, the text's markup characters escaped.
+std::string FieldHtml(const EditTextData& e);
 // The characters of `text`, at most `limit` bytes of it: decoded from UTF-8, or one byte each. A byte
 // that starts no valid UTF-8 sequence counts as a character of its own.
 std::vector<uint32_t> CodePoints(const std::string& text, bool utf8, size_t limit);

@@ -94,7 +94,9 @@ bool SetFieldText(Machine& m, DisplayObject& d, const Value& v, bool html) {
   EditTextData* e = d.MutableField();
   if (e == nullptr) return false;
   d.Account();
-  e->text = Cut(html ? PlainText(m.Str(v)) : m.Str(v));
+  // Paragraphs break a field's lines when it is multiline, and always before SWF 8.
+  const bool paragraphs = e->multiline || m.version < 8;
+  e->text = Cut(html ? PlainText(m.Str(v), paragraphs, e->condenseWhite) : m.Str(v));
   Relayout(m, d, *e);
   // The variable the field shows follows.
   Value where;
@@ -224,7 +226,7 @@ const std::unordered_map<std::string, Property>& Properties() {
       // Text fields
       {"text", {FIELD_GET(Value::String(e.text)),
                 [](Machine& m, DisplayObject& d, const Value& v) { return SetFieldText(m, d, v, false); }}},
-      {"htmltext", {FIELD_GET(Value::String(e.text)),
+      {"htmltext", {FIELD_GET(Value::String(e.html ? FieldHtml(e) : e.text)),
                     [](Machine& m, DisplayObject& d, const Value& v) { return SetFieldText(m, d, v, true); }}},
       {"length", {FIELD_GET(Value::Number(double(e.text.size()))), nullptr}},
       {"textcolor", {FIELD_GET(Rgb(e.textColor)), [](Machine& m, DisplayObject& d, const Value& v) {

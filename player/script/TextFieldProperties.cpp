@@ -14,16 +14,18 @@ using Getter = Value (*)(Machine& m, const EditTextData& e);
 using Setter = void (*)(Machine& m, EditTextData& e, const Value& v);
 
 // The laid-out text's size in whole pixels: its widest line, and its lines' heights with the
-// leading below each.
+// leading between them.
 double TextWidth(const EditTextData& e) {
   double widest = 0;
   for (const auto& line : e.lines) widest = std::max(widest, line.width);
   return std::floor(widest / 20);
 }
 
+// The last line's leading counts only when it is the only line.
 double TextHeight(const EditTextData& e) {
   double height = 0;
   for (const auto& line : e.lines) height += LineHeight(line);
+  if (e.lines.size() > 1) height -= e.lines.back().leading;
   return std::floor(height / 20);
 }
 
@@ -92,7 +94,11 @@ const std::unordered_map<std::string, Member>& Members() {
                     double wrapped = std::isfinite(n) ? std::fmod(std::trunc(n), 4294967296.0) : 0;
                     if (wrapped >= 2147483648.0) wrapped -= 4294967296.0;
                     if (wrapped < -2147483648.0) wrapped += 4294967296.0;
-                    e.scroll = int(std::clamp(wrapped, 1.0, double(MaxScroll(e))));
+                    // The line index from 0 in 32 bits: the smallest number wraps round to the
+                    // largest, which the last line bounds.
+                    double index = wrapped - 1;
+                    if (index < -2147483648.0) index += 4294967296.0;
+                    e.scroll = int(std::min(std::max(index, 0.0) + 1, double(MaxScroll(e))));
                   }}},
       {"hscroll", {[](Machine&, const EditTextData&) { return Value::Number(0); },
                    [](Machine&, EditTextData&, const Value&) {}}},
