@@ -282,7 +282,7 @@ EditTextData ReadEditText(swf::Reader& r, const FontTable& fonts, DeviceTextFont
       e.align = r.U8();
       e.leftMargin = r.U16();
       e.rightMargin = r.U16();
-      e.indent = r.U16();
+      e.indent = int16_t(r.U16());  // signed, though written as unsigned
       e.leading = r.S16();
     }
     e.variable = r.String();

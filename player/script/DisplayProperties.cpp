@@ -88,6 +88,56 @@ bool SetExtent(Machine& m, DisplayObject& d, const Value& v, Axis axis) {
 
 // --- Text fields: members that exist only on them
 
+// A field that shows a variable shows its value at once, not only at the end of the frame.
+bool GetFieldText(Machine& m, DisplayObject& d, Value& out) {
+  const EditTextData* e = d.Field();
+  if (e == nullptr) return false;
+  Value where;
+  std::string variable;
+  if (FieldVariable(d, where, variable)) {
+    Value v = m.GetMember(where, variable);
+    if (!v.IsUndefined() && m.ctx.scriptBytes <= kMaxScriptBytes) {
+      std::string text = Cut(m.Str(v));
+      if (e->html) text = PlainText(text, e->multiline || m.version < 8, e->condenseWhite);
+      if (text != e->text) {
+        if (EditTextData* changed = d.MutableField()) {
+          d.Account();
+          changed->text = std::move(text);
+          Relayout(m, d, *changed);
+        }
+      }
+    }
+  }
+  out = Value::String(d.Field()->text);
+  return true;
+}
+
+// Naming another variable: the field shows it from now on; a variable not set yet takes the
+// field's first text.
+bool SetFieldVariable(Machine& m, DisplayObject& d, const Value& v) {
+  if (!IsField(d)) return false;
+  EditTextData* e = d.MutableField();
+  if (e == nullptr) return false;
+  e->variable = v.IsUndefined() || v.type == Value::Type::Null ? "" : Cut(m.Str(v));
+  if (e->variable.empty()) return true;
+  auto& bound = m.ctx.boundFields;
+  const bool listed = std::any_of(bound.begin(), bound.end(), [&d](const std::weak_ptr<DisplayObject>& w) {
+    return w.lock().get() == &d;
+  });
+  if (!listed && bound.size() < size_t(kMaxLiveClips)) bound.push_back(d.weak_from_this());
+  Value where;
+  std::string variable;
+  if (FieldVariable(d, where, variable) && m.GetMember(where, variable).IsUndefined()) {
+    const EditTextData* first = d.character != nullptr ? d.character->editText.get() : nullptr;
+    if (first != nullptr && e->text != first->text) {
+      e->text = first->text;
+      Relayout(m, d, *e);
+    }
+    if (!e->text.empty()) m.SetMember(where, variable, Value::String(e->text));
+  }
+  return true;
+}
+
 bool SetFieldText(Machine& m, DisplayObject& d, const Value& v, bool html) {
   if (!IsField(d)) return false;
   if (m.ctx.scriptBytes > kMaxScriptBytes) return true;  // too much text held: no more changes
@@ -224,10 +274,11 @@ const std::unordered_map<std::string, Property>& Properties() {
                      },
                      nullptr}},
       // Text fields
-      {"text", {FIELD_GET(Value::String(e.text)),
+      {"text", {GetFieldText,
                 [](Machine& m, DisplayObject& d, const Value& v) { return SetFieldText(m, d, v, false); }}},
       {"htmltext", {FIELD_GET(Value::String(e.html ? FieldHtml(e) : e.text)),
                     [](Machine& m, DisplayObject& d, const Value& v) { return SetFieldText(m, d, v, true); }}},
+      {"variable", {FIELD_GET(e.variable.empty() ? Value::Null() : Value::String(e.variable)), SetFieldVariable}},
       {"length", {FIELD_GET(Value::Number(double(e.text.size()))), nullptr}},
       {"textcolor", {FIELD_GET(Rgb(e.textColor)), [](Machine& m, DisplayObject& d, const Value& v) {
                        return SetField(m, d, true, [&](EditTextData& e) { e.textColor = ToRgb(m, v); });

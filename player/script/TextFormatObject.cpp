@@ -175,19 +175,20 @@ void ApplyTextFormat(Machine& m, const Value& format, EditTextData& e) {
     Value v = m.GetMember(format, name);
     return v.type == Value::Type::Null ? Value() : v;
   };
-  auto number = [&](const char* name, double& out, double low) {
+  // Far past any stage, but bounded: the layout works in doubles of twips.
+  auto number = [&](const char* name, double& out, double low, double limit = 1e6) {
     Value v = get(name);
     if (v.IsUndefined()) return;
     double n = m.Num(v);
-    if (std::isfinite(n) && n >= low && n < 2000) out = n * 20;
+    if (std::isfinite(n) && n >= low && n < limit) out = n * 20;
   };
   Value v = get("color");
   if (!v.IsUndefined()) e.textColor = ToRgb(m, v);
   double size = e.height;
-  number("size", size, 0);
+  number("size", size, 0, 2000);
   if (size > 0) e.height = size;
-  number("leading", e.leading, -2000);
-  number("indent", e.indent, -2000);
+  number("leading", e.leading, -1e6);
+  number("indent", e.indent, -1e6);
   number("leftMargin", e.leftMargin, 0);
   number("rightMargin", e.rightMargin, 0);
   v = get("font");
