@@ -159,10 +159,33 @@ void DrawFieldBox(const EditTextData& e, DrawState& s, const render::Matrix& m, 
   }
 }
 
+// Whether the lines shown reach past the field's box (inside its 2-pixel gutter).
+bool Overflows(const EditTextData& e) {
+  const double width = double(e.bounds.xMax) - e.bounds.xMin - 80 - e.leftMargin - e.rightMargin;
+  const double height = double(e.bounds.yMax) - e.bounds.yMin - 80;
+  double used = 0;
+  for (size_t i = size_t(std::max(e.scroll, 1) - 1); i < e.lines.size(); ++i) {
+    used += e.lines[i].ascent + e.lines[i].descent;
+    if (used > height || e.lines[i].width + std::max(0.0, e.indent) > width) return true;
+    used += e.lines[i].leading;
+  }
+  return false;
+}
+
 void DrawField(const EditTextData& e, DrawState& s, const render::Matrix& m, const render::ColorTransform& cx) {
   // As a mask, a text field masks with its glyphs only.
   if ((e.border || e.hasBackground) && !s.mask) DrawFieldBox(e, s, m, cx);
+  // Text is cut off at the field's box.
+  const bool clip = !s.mask && Overflows(e);
+  if (clip) {
+    s.r.BeginMask();
+    render::Paint any;
+    s.r.Fill(RectPath(e.bounds.xMin, e.bounds.yMin, e.bounds.xMax, e.bounds.yMax), render::FillRule::NonZero, any, m,
+             render::ColorTransform());
+    s.r.EndMask();
+  }
   DrawRuns(e.runs, s, m, cx);
+  if (clip) s.r.PopMask();
 }
 
 void DrawObject(const DisplayObject& obj, DrawState& s, const render::Matrix& m, const render::ColorTransform& cx) {
