@@ -77,6 +77,7 @@ struct EditTextData {
   double height = 240;  // twips
   int align = 0;        // 0 left, 1 right, 2 centre
   double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;
+  double blockIndent = 0;  // twips: every line of a paragraph moves in by it
   bool wordWrap = false;
   bool html = false;
   bool multiline = false, password = false, readOnly = false, selectable = true, embedFonts = false;

@@ -354,7 +354,7 @@ void LayOutText(EditTextData& e, DeviceTextFonts* device) {
   };
   // Flash keeps a 2-pixel gutter inside the field.
   const double gutter = 40;
-  double left = e.bounds.xMin + gutter + leftMargin;
+  double left = e.bounds.xMin + gutter + leftMargin + e.blockIndent;
   double right = e.bounds.xMax - gutter - rightMargin;
   double ascent = std::floor(font->hasLayout ? font->ascent * scale : height * 0.8);
   double descent = std::floor(font->hasLayout ? font->descent * scale : height * 0.2);
@@ -414,6 +414,11 @@ void LayOutText(EditTextData& e, DeviceTextFonts* device) {
       for (auto& g : run.glyphs) g.second += offset;
       run.x = offset;
       metrics.width = width;
+      // Left-aligned, a line wrapped at a space keeps the space in its width.
+      if (align == 0 && end < line.size() && line[end] == ' ') {
+        auto space = glyphOf.find(' ');
+        metrics.width += space == glyphOf.end() ? height * 0.3 : advanceOf(space->second);
+      }
       if (!run.glyphs.empty()) {
         e.runs.push_back(std::move(run));
         runLines.push_back(e.lines.size());

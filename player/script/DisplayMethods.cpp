@@ -340,9 +340,11 @@ const std::unordered_map<std::string, MethodEntry>& Methods() {
                            }}},
       // Text fields
       // setTextFormat([begin, [end,]] format): one format holds the whole field, so a range that
-      // holds characters changes it all.
+      // holds characters changes it all, and so does a format for the whole of an empty text (the
+      // text set next takes it).
       {"settextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args& a, Value&) {
-                           if (!a.empty() && !RangeIsEmpty(m, d, a, a.size() - 1)) SetTextFormat(m, d, a.back());
+                           if (a.empty() || (a.size() > 1 && RangeIsEmpty(m, d, a, a.size() - 1))) return;
+                           SetTextFormat(m, d, a.back());
                          }}},
       {"setnewtextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args& a, Value&) {
                               if (!a.empty()) SetTextFormat(m, d, a.back());

@@ -161,7 +161,7 @@ Value FieldTextFormat(Machine& m, const EditTextData& e, bool empty) {
   set("rightMargin", Value::Number(std::round(e.rightMargin / 20)));
   set("indent", Value::Number(std::round(e.indent / 20)));
   set("leading", Value::Number(std::round(e.leading / 20)));
-  set("blockIndent", Value::Number(0));
+  set("blockIndent", Value::Number(std::round(e.blockIndent / 20)));
   set("tabStops", m.NewArray({}));
   set("bullet", Value::Bool(false));
   set("kerning", Value::Bool(false));
@@ -189,6 +189,7 @@ void ApplyTextFormat(Machine& m, const Value& format, EditTextData& e) {
   if (size > 0) e.height = size;
   number("leading", e.leading, -1e6);
   number("indent", e.indent, -1e6);
+  number("blockIndent", e.blockIndent, -1e6);
   number("leftMargin", e.leftMargin, 0);
   number("rightMargin", e.rightMargin, 0);
   v = get("font");
