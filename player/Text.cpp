@@ -377,7 +377,8 @@ void LayOutText(EditTextData& e, DeviceTextFonts* device) {
     size_t start = 0;
     bool firstRow = true;
     while (start <= line.size() && rows++ < kMaxRows) {
-      double x = left + (firstRow ? indent : 0);
+      // A negative indent moves the first line out into the margin, never past the gutter.
+      double x = firstRow ? std::max(left + indent, e.bounds.xMin + gutter) : left;
       size_t end = line.size();
       if (wordWrap) {
         double w = x;
