@@ -163,33 +163,44 @@ void CopyPixels(BitmapPixels& dst, const BitmapPixels& src, PixelRect r, int dx,
   // Where the alpha bitmap is read, relative to the source pixel: fixed before clipping moves `r`.
   const long long alphaX = (long long)ax - r.x, alphaY = (long long)ay - r.y;
   if (!ClipCopy(src, dst, r, dx, dy)) return;
-  if (alpha != nullptr && alpha->Disposed()) alpha = nullptr;
+  // Only a bitmap with an alpha channel masks: an opaque one changes nothing.
+  if (alpha != nullptr && (alpha->Disposed() || !alpha->transparent)) alpha = nullptr;
   // Straight colours of the source first: source and destination may be the same bitmap.
   std::vector<uint32_t> rows(size_t(r.width) * r.height);
+  std::vector<size_t> skipped;  // in order
   for (int y = 0; y < r.height; ++y) {
     for (int x = 0; x < r.width; ++x) {
       uint32_t s = src.Get(r.x + x, r.y + y);
+      bool copied = true;
       if (alpha != nullptr) {
+        // Pixels the alpha bitmap does not cover are not copied.
         const long long px = r.x + x + alphaX, py = r.y + y + alphaY;
-        const uint32_t mask = px >= 0 && py >= 0 && px < alpha->width && py < alpha->height
-                                  ? alpha->Get(int(px), int(py)) >> 24
-                                  : 0;
+        copied = px >= 0 && py >= 0 && px < alpha->width && py < alpha->height;
+        const uint32_t mask = copied ? alpha->Get(int(px), int(py)) >> 24 : 0;
         s = (s & 0xFFFFFF) | ((s >> 24) * mask >> 8) << 24;
       }
       rows[size_t(y) * r.width + x] = s;
+      if (!copied) skipped.push_back(size_t(y) * r.width + x);
     }
   }
-  const bool blend = mergeAlpha && (src.transparent || alpha != nullptr);
+  // An opaque destination cannot take the source's alpha: the source is always blended onto it.
+  const bool blend = (mergeAlpha || !dst.transparent) && (src.transparent || alpha != nullptr);
+  size_t nextSkipped = 0;
   for (int y = 0; y < r.height; ++y) {
     for (int x = 0; x < r.width; ++x) {
-      const uint32_t s = rows[size_t(y) * r.width + x];
+      const size_t at = size_t(y) * r.width + x;
+      if (nextSkipped < skipped.size() && skipped[nextSkipped] == at) {
+        ++nextSkipped;
+        continue;
+      }
+      const uint32_t s = rows[at];
       if (!blend) {
         dst.Set(dx + x, dy + y, s);
         continue;
       }
       uint32_t& d = dst.premultiplied[size_t(dy + y) * dst.width + dx + x];
       const uint32_t out = Over(Premultiply(s), d);
-      d = dst.transparent ? out : Unpremultiply(out) | 0xFF000000u;
+      d = dst.transparent ? out : out | 0xFF000000u;  // opaque: the blend is the colour
     }
   }
 }
@@ -287,7 +298,7 @@ void Noise(BitmapPixels& b, int32_t seed, int low, int high, int channels, bool 
         if (channels & 2) g = next();
         if (channels & 4) bl = next();
       }
-      if (channels & 8) a = next();
+      if ((channels & 8) && b.transparent) a = next();
       b.Set(x, y, Pack(a, r, g, bl));
     }
   }
@@ -311,7 +322,7 @@ void DrawBitmap(BitmapPixels& dst, const BitmapPixels& src, const std::array<dou
       if (t != nullptr) s = Transform(s, *t);
       uint32_t& d = dst.premultiplied[size_t(y) * dst.width + x];
       const uint32_t out = Over(Premultiply(s), d);
-      d = dst.transparent ? out : Unpremultiply(out) | 0xFF000000u;
+      d = dst.transparent ? out : out | 0xFF000000u;  // opaque: the blend is the colour
     }
   }
 }

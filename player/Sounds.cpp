@@ -145,7 +145,8 @@ Value SoundFn(Machine& m, const Value& self, std::vector<Value>& a) {
 }
 
 Value SoundAttach(Machine& m, const Value& self, std::vector<Value>& a) {
-  if (a.empty()) return Value();
+  // A Sound whose clip cannot be found now takes no sound.
+  if (a.empty() || SoundGroup(m, self) < 0) return Value();
   uint16_t id = SoundIdByName(*m.ctx.movie, m.Str(a[0]));
   m.SetMember(self, kSoundId, Value::Number(id));
   auto samples = m.ctx.movie->sounds.Find(id);

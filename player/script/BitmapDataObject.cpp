@@ -155,9 +155,8 @@ Value SetPixel32(Machine& m, const Value& self, Args& a) {
 
 Value FillRect(Machine& m, const Value& self, Args& a) {
   BitmapPixels* b = Live(self);
-  if (b == nullptr) return a.empty() ? Value() : Number(-1);
   PixelRect r;
-  if (a.size() < 2 || !ReadRect(m, a[0], r)) return Number(-1);
+  if (b == nullptr || a.size() < 2 || !ReadRect(m, a[0], r)) return Number(-1);
   ChargePixels(m, (long long)b->Clip(r).width * b->Clip(r).height);
   b->Fill(r, Color(m, a[1]));
   return Number(0);
