@@ -23,6 +23,16 @@ uint32_t Over(uint32_t s, uint32_t d) {
   return out;
 }
 
+// A straight colour over an opaque pixel: the colour premultiplied, plus the pixel scaled by what
+// the colour's alpha leaves (rounded down).
+uint32_t OverOpaque(uint32_t s, uint32_t d) {
+  const uint32_t a = Channel(s, 24), ps = Premultiply(s);
+  uint32_t out = 0xFF000000u;
+  for (int shift : {16, 8, 0})
+    out |= std::min<uint32_t>(255, Channel(ps, shift) + Channel(d, shift) * (255 - a) / 255) << shift;
+  return out;
+}
+
 // A straight colour through multipliers and offsets, each channel cut to 0 ... 255.
 uint32_t Transform(uint32_t c, const ChannelTransform& t) {
   uint32_t out = 0;
@@ -199,8 +209,7 @@ void CopyPixels(BitmapPixels& dst, const BitmapPixels& src, PixelRect r, int dx,
         continue;
       }
       uint32_t& d = dst.premultiplied[size_t(dy + y) * dst.width + dx + x];
-      const uint32_t out = Over(Premultiply(s), d);
-      d = dst.transparent ? out : out | 0xFF000000u;  // opaque: the blend is the colour
+      d = dst.transparent ? Over(Premultiply(s), d) : OverOpaque(s, d);
     }
   }
 }
@@ -321,8 +330,7 @@ void DrawBitmap(BitmapPixels& dst, const BitmapPixels& src, const std::array<dou
       uint32_t s = src.Get(int(sx), int(sy));
       if (t != nullptr) s = Transform(s, *t);
       uint32_t& d = dst.premultiplied[size_t(y) * dst.width + x];
-      const uint32_t out = Over(Premultiply(s), d);
-      d = dst.transparent ? out : out | 0xFF000000u;  // opaque: the blend is the colour
+      d = dst.transparent ? Over(Premultiply(s), d) : OverOpaque(s, d);
     }
   }
 }

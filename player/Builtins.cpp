@@ -13,6 +13,7 @@
 #include "player/Text.h"
 #include "player/script/BitmapDataObject.h"
 #include "player/script/GeomObjects.h"
+#include "player/script/LocalConnectionObject.h"
 #include "player/script/SystemObjects.h"
 #include "player/script/CoreObjects.h"
 #include "player/script/DateObject.h"
@@ -448,6 +449,7 @@ void InitGlobals(Context& ctx) {
   InitXmlObjects(ctx, *g);
   InitLoadVars(ctx, *g);
   InitSystemObjects(ctx, *g);
+  InitLocalConnection(ctx, *g);
   Object* math = ctx.heap.New();
   if (math != nullptr) {
     const std::pair<const char*, NativeFunction> fns[] = {

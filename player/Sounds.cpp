@@ -253,8 +253,11 @@ Value SoundSetTransform(Machine& m, const Value& self, std::vector<Value>& a) {
   if (a.empty() || a[0].type != Value::Type::Object) return Value();
   std::pair<const char*, int> fields[] = {{"ll", -1}, {"lr", -1}, {"rr", -1}, {"rl", -1}};
   std::vector<bool> given(4);
+  // Only the object's own members count: what it inherits is not read (as the original did).
+  const Object& transform = *a[0].object;
   for (size_t i = 0; i < 4; ++i) {
-    Value v = m.GetMember(a[0], fields[i].first);
+    auto own = transform.props.find(m.Key(fields[i].first));
+    Value v = own != transform.props.end() ? own->second : Value();
     given[i] = !v.IsUndefined();
     if (given[i]) fields[i].second = int(ToInt32(m.Num(v)));  // modulo 2^32, NaN 0
   }

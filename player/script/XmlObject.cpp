@@ -454,12 +454,10 @@ Value GetNamespaceForPrefix(Machine& m, const Value& self, Args& a) {
   return NamespaceFor(m, n, a.empty() ? "" : m.Str(a[0]));
 }
 
-// A node that still has a parent is not moved: it must be removed from there first (as the
-// original player did).
 Value AppendChild(Machine&, const Value& self, Args& a) {
   Object* n = NodeOf(self);
   Object* child = a.empty() ? nullptr : NodeOf(a[0]);
-  if (n != nullptr && child != nullptr && NodeOf(child->slots[kParent]) == nullptr) Insert(n, child, nullptr);
+  if (n != nullptr && child != nullptr) Insert(n, child, nullptr);
   return Value();
 }
 
