@@ -11,6 +11,10 @@
 #include "player/Bounds.h"
 #include "player/Script.h"
 #include "player/Text.h"
+#include "player/script/BitmapDataObject.h"
+#include "player/script/GeomObjects.h"
+#include "player/script/LocalConnectionObject.h"
+#include "player/script/SystemObjects.h"
 #include "player/script/CoreObjects.h"
 #include "player/script/DateObject.h"
 #include "player/script/InputObjects.h"
@@ -300,25 +304,12 @@ Value ClearInterval(Machine& m, const Value&, std::vector<Value>& a) {
   return Value();
 }
 
-// new flash.geom.Matrix(a, b, c, d, tx, ty)
-Value MatrixFn(Machine& m, const Value& self, std::vector<Value>& a) {
-  static const char* const kNames[] = {"a", "b", "c", "d", "tx", "ty"};
-  const double defaults[] = {1, 0, 0, 1, 0, 0};
-  for (size_t i = 0; i < 6; ++i) m.SetMember(self, kNames[i], i < a.size() ? a[i] : Value::Number(defaults[i]));
-  return Value();
-}
-
-
 }  // namespace
 
 Value MatrixObject(Machine& m, const render::Matrix& x) {
-  Object* o = m.NewObject();
-  if (o == nullptr) return Value();
-  Value v = Value::Obj(o);
-  const std::pair<const char*, double> fields[] = {{"a", x.a}, {"b", x.b},          {"c", x.c},
-                                                   {"d", x.d}, {"tx", x.tx / 20}, {"ty", x.ty / 20}};
-  for (const auto& [name, f] : fields) m.SetMember(v, name, Value::Number(f));
-  return v;
+  return ConstructWith(m, GeomClass(m, "Matrix"),
+                       {Value::Number(x.a), Value::Number(x.b), Value::Number(x.c), Value::Number(x.d),
+                        Value::Number(x.tx / 20), Value::Number(x.ty / 20)});
 }
 
 void SetMatrix(Machine& m, DisplayObject& d, const Value& matrix) {
@@ -451,6 +442,8 @@ void InitGlobals(Context& ctx) {
   InitLoadVars(ctx, *g);
   InitTextSnapshot(ctx, *g);
   InitTextFormat(ctx, *g);
+  InitSystemObjects(ctx, *g);
+  InitLocalConnection(ctx, *g);
   Object* math = ctx.heap.New();
   if (math != nullptr) {
     const std::pair<const char*, NativeFunction> fns[] = {
@@ -515,11 +508,18 @@ void InitGlobals(Context& ctx) {
   }
   Object* flash = ctx.heap.New();
   Object* geom = ctx.heap.New();
-  Value matrix = NewFunction(ctx, MatrixFn);
-  if (flash != nullptr && geom != nullptr && matrix.type == Value::Type::Object) {
-    geom->props[key("Matrix")] = matrix;
+  if (flash != nullptr && geom != nullptr) {
+    InitGeomObjects(ctx, *geom);
     flash->props[key("geom")] = Value::Obj(geom);
     g->props[key("flash")] = Value::Obj(flash);
+    if (Object* display = ctx.heap.New()) {
+      InitBitmapData(ctx, *display);
+      flash->props[key("display")] = Value::Obj(display);
+    }
+    if (Object* external = ctx.heap.New()) {
+      InitExternalInterface(ctx, *external);
+      flash->props[key("external")] = Value::Obj(external);
+    }
   }
   Object* stage = ctx.heap.New();
   if (stage != nullptr) {

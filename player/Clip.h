@@ -20,6 +20,7 @@
 
 namespace player {
 
+struct BitmapBudget;  // player/BitmapPixels.h
 struct Clip;
 struct DisplayObject;
 struct SoundState;  // player/Sounds.h
@@ -37,7 +38,7 @@ constexpr int kMaxLiveClips = 20000;
 constexpr int kMaxGotoNesting = 8;
 constexpr int kMaxTargetedActions = 256;
 // Actions run per tick at most, across all scripts; real movies run a few thousand at most.
-constexpr int kActionBudget = 200000;
+constexpr int kActionBudget = 1000000;
 // Sprite instances created per tick at most.
 constexpr int kCreationBudget = 5000;
 // Script objects (and array elements) created per tick at most.
@@ -59,6 +60,13 @@ constexpr size_t kMaxScriptBytes = 64 << 20;
 // Display-list commands applied per tick: scripts that jump back and forth over long timelines
 // would otherwise rebuild them without end.
 constexpr int kCommandBudget = 1000000;
+// Pixel bytes that a movie's bitmaps (BitmapData) may hold together: the largest bitmap the
+// original player allows (4095 x 4096, 64 MiB) twice over. Past it new bitmaps are refused, as
+// sizes the original refuses are.
+constexpr size_t kMaxBitmapBytes = 128u << 20;
+// Pixels a bitmap operation handles per unit charged to the tick's action budget: an operation
+// over a large bitmap costs as much as the actions it replaces.
+constexpr size_t kPixelsPerAction = 128;
 
 // setInterval: a function (or an object's method) called every `period` milliseconds of movie
 // time.
@@ -147,6 +155,7 @@ struct Context {
   int instanceCount = 0;  // unnamed objects placed so far: they are named "instance1" ...
   std::function<void(const std::string&)> trace;  // where trace() output goes; empty: dropped
   std::shared_ptr<SoundState> sound;  // null: the movie is silent
+  std::shared_ptr<BitmapBudget> bitmapBytes;  // held by BitmapData pixels; made with the first bitmap
 
   // Milliseconds of movie time (getTimer, intervals) and of the wall clock (Date).
   double Elapsed() const { return clock ? clock->Elapsed(tick, frameMs) : double(tick) * frameMs; }

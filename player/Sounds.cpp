@@ -87,10 +87,12 @@ void FeedStream(SoundState& s, Clip& clip, const std::vector<uint8_t>& block) {
 std::shared_ptr<DisplayObject> SoundTarget(Machine& m, const Value& self) {
   Value t = m.GetMember(self, kTarget);
   if (t.type == Value::Type::Display) {
-    if (auto d = t.Target()) return d;
-    // The clip is gone: a clip made since under the same path is the target now, as a clip
-    // reference names its clip by path.
-    t = m.GetMember(self, kTargetPath);
+    // A clip reference names its clip by path: a clip renamed since is no longer the target, and
+    // a clip made since under the same path is.
+    Value path = m.GetMember(self, kTargetPath);
+    auto d = t.Target();
+    if (d && (path.type != Value::Type::String || TargetPath(*d, true) == path.string)) return d;
+    t = path;
   }
   if (t.type != Value::Type::String || m.current == nullptr || !m.current->target || !m.current->target->clip)
     return nullptr;
@@ -131,13 +133,20 @@ double DurationMs(const sound::Samples& s) {
 
 Value SoundFn(Machine& m, const Value& self, std::vector<Value>& a) {
   if (a.empty()) return Value();
+  if (a[0].type == Value::Type::Object || a[0].type == Value::Type::Boolean || a[0].type == Value::Type::Number) {
+    // Anything else names its clip by its text, read once (its toString may throw: the caller
+    // sees that).
+    m.SetMember(self, kTarget, Value::String(m.Str(a[0])));
+    return Value();
+  }
   m.SetMember(self, kTarget, a[0]);
   if (auto d = a[0].Target()) m.SetMember(self, kTargetPath, Value::String(TargetPath(*d, true)));
   return Value();
 }
 
 Value SoundAttach(Machine& m, const Value& self, std::vector<Value>& a) {
-  if (a.empty()) return Value();
+  // A Sound whose clip cannot be found now takes no sound.
+  if (a.empty() || SoundGroup(m, self) < 0) return Value();
   uint16_t id = SoundIdByName(*m.ctx.movie, m.Str(a[0]));
   m.SetMember(self, kSoundId, Value::Number(id));
   auto samples = m.ctx.movie->sounds.Find(id);
@@ -244,8 +253,11 @@ Value SoundSetTransform(Machine& m, const Value& self, std::vector<Value>& a) {
   if (a.empty() || a[0].type != Value::Type::Object) return Value();
   std::pair<const char*, int> fields[] = {{"ll", -1}, {"lr", -1}, {"rr", -1}, {"rl", -1}};
   std::vector<bool> given(4);
+  // Only the object's own members count: what it inherits is not read (as the original did).
+  const Object& transform = *a[0].object;
   for (size_t i = 0; i < 4; ++i) {
-    Value v = m.GetMember(a[0], fields[i].first);
+    auto own = transform.props.find(m.Key(fields[i].first));
+    Value v = own != transform.props.end() ? own->second : Value();
     given[i] = !v.IsUndefined();
     if (given[i]) fields[i].second = int(ToInt32(m.Num(v)));  // modulo 2^32, NaN 0
   }
@@ -259,7 +271,7 @@ Value SoundSetTransform(Machine& m, const Value& self, std::vector<Value>& a) {
 Value SoundGetTransform(Machine& m, const Value& self, std::vector<Value>&) {
   sound::Gains g;
   if (!ReadGains(m, self, g)) return Value();
-  Object* o = m.NewObject();
+  Object* o = m.NewPlain();
   if (o == nullptr) return Value();
   Value t = Value::Obj(o);
   m.SetMember(t, "ll", Value::Number(g.leftToLeft));

@@ -11,6 +11,7 @@
 
 namespace player {
 
+struct BitmapPixels;  // player/BitmapPixels.h
 struct DisplayObject;
 struct Object;
 class Machine;
@@ -82,6 +83,8 @@ struct Object {
   Object* superBase = nullptr;
   Value boxed;  // new String(...), new Number(...), new Boolean(...): the value wrapped
   bool isDate = false;  // a Date: `boxed` holds its time value
+  std::shared_ptr<BitmapPixels> bitmap;  // a BitmapData: its pixels (freed by dispose)
+  bool refused = false;  // a native constructor refused its arguments: `new` gives undefined
   // Values a built-in object keeps out of scripts' sight (an XML node's parent and children ...).
   std::vector<Value> slots;
   // ASSetPropFlags: per member, any of kDontEnum, kDontDelete, kReadOnly.

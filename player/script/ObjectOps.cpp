@@ -172,6 +172,7 @@ Value Executor::Construct(const Value& ctor, const std::string&, std::vector<Val
     o->flags["constructor"] = Object::kDontEnum;
   }
   Value made = m_.Call(ctor, self, args);
+  if (o->refused) return Value();
   // Native constructors (Array, Object ...) may make the object themselves.
   if (ctor.object->native != nullptr && (made.type == Value::Type::Object || made.type == Value::Type::Display))
     return made;

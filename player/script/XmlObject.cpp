@@ -164,6 +164,7 @@ struct Parser {
   bool ignoreWhite;
   std::string xmlDecl, docType;
   int status = 0;
+  Object* idMap = nullptr;  // elements by their id attribute
 
   void Fail(int code) {
     if (status == 0) status = code;
@@ -257,6 +258,8 @@ struct Parser {
       for (auto it = read.rbegin(); it != read.rend(); ++it)
         if (attributes != nullptr && attributes->props.count(it->first) == 0)
           attributes->Set(it->first, Value::String(it->second));
+      for (const auto& [name, value] : read)
+        if (name == "id" && idMap != nullptr) m.SetMember(Value::Obj(idMap), value, Value::Obj(element));
     };
     p = end;
     while (true) {
@@ -311,6 +314,13 @@ void ParseInto(Machine& m, const Value& self, const std::string& text) {
   if (doc == nullptr) return;
   while (ChildCount(*doc) > 0) Detach(ChildAt(*doc, 0));
   Parser p{m, doc, NodeProto(m), ToBoolean(m.GetMember(self, "ignoreWhite"), m.version), "", "", 0};
+  // idMap keeps the elements of every parse into this document, and what scripts put there.
+  Value idMap = m.GetMember(self, "idMap");
+  if (idMap.type != Value::Type::Object) {
+    idMap = Value::Obj(m.NewPlain());
+    m.SetMember(self, "idMap", idMap);
+  }
+  if (idMap.type == Value::Type::Object) p.idMap = idMap.object;
   p.Parse(text);
   if (!p.xmlDecl.empty()) m.SetMember(self, "xmlDecl", Value::String(p.xmlDecl));
   if (!p.docType.empty()) m.SetMember(self, "docTypeDecl", Value::String(p.docType));
@@ -389,12 +399,43 @@ Value GetNamePart(Machine& m, const Value& self, Args&) {
   return Value::String(colon == std::string::npos ? name : name.substr(colon + 1));
 }
 
-// The namespace a prefix stands for at `n`: the nearest xmlns:prefix (xmlns for none) attribute.
+// The namespace declarations of a node in document order: (prefix, namespace). As the original
+// read them, any attribute named xmlns... declares: "xmlns:p" the prefix p, the others
+// ("xmlns", "xmlns:", even "xmlnsfoo") the default namespace.
+std::vector<std::pair<std::string, Value>> Declarations(Object* n) {
+  std::vector<std::pair<std::string, Value>> out;
+  Object* attributes = n->slots[kAttributes].type == Value::Type::Object ? n->slots[kAttributes].object : nullptr;
+  if (attributes == nullptr) return out;
+  attributes->CompactOrder();
+  // Attributes were added last one first: the order backwards is the document's.
+  for (auto it = attributes->order.rbegin(); it != attributes->order.rend(); ++it) {
+    const std::string& name = *it;
+    auto v = attributes->props.find(name);
+    if (v == attributes->props.end() || name.compare(0, 5, "xmlns") != 0) continue;
+    out.emplace_back(name.size() > 5 && name[5] == ':' ? name.substr(6) : "", v->second);
+  }
+  return out;
+}
+
+// The namespace a prefix stands for at `n`: the first declaration of it here or nearest above.
 Value NamespaceFor(Machine& m, Object* n, const std::string& prefix) {
-  const std::string attribute = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
   for (size_t depth = 0; n != nullptr && depth < 100000; ++depth, n = NodeOf(n->slots[kParent])) {
-    Value v = m.GetMember(n->slots[kAttributes], attribute);
-    if (!v.IsUndefined()) return Value::String(m.Str(v));
+    m.Charge(1);
+    for (const auto& [declared, uri] : Declarations(n))
+      if (declared == prefix) return Value::String(m.Str(uri));
+  }
+  return Value::Null();
+}
+
+// The prefix declared for a namespace here or nearest above; null when none is.
+Value GetPrefixForNamespace(Machine& m, const Value& self, Args& a) {
+  Object* n = NodeOf(self);
+  if (n == nullptr) return Value::Null();
+  const std::string uri = a.empty() ? "undefined" : m.Str(a[0]);
+  for (size_t depth = 0; n != nullptr && depth < 100000; ++depth, n = NodeOf(n->slots[kParent])) {
+    m.Charge(1);
+    for (const auto& [declared, value] : Declarations(n))
+      if (m.Str(value) == uri) return Value::String(declared);
   }
   return Value::Null();
 }
@@ -409,7 +450,7 @@ Value GetNamespaceUri(Machine& m, const Value& self, Args& a) {
 
 Value GetNamespaceForPrefix(Machine& m, const Value& self, Args& a) {
   Object* n = NodeOf(self);
-  if (n == nullptr) return Value();
+  if (n == nullptr) return Value::Null();
   return NamespaceFor(m, n, a.empty() ? "" : m.Str(a[0]));
 }
 
@@ -508,7 +549,9 @@ Value CreateTextNode(Machine& m, const Value&, Args& a) {
 Value Load(Machine& m, const Value& self, Args& a) {
   if (NodeOf(self) == nullptr || a.empty()) return Value::Bool(false);
   m.SetMember(self, "loaded", Value::Bool(false));
-  return Value::Bool(RequestLoad(m, self, m.Str(a[0]), false));
+  const bool requested = RequestLoad(m, self, m.Str(a[0]), false);
+  if (requested) SetBytesLoaded(m.ctx, *self.object, Value::Number(0), Value());
+  return Value::Bool(requested);
 }
 
 // The default onData: parse what came (nothing: a failed load), then onLoad(success).
@@ -526,13 +569,23 @@ Value OnData(Machine& m, const Value& self, Args& a) {
 }
 
 // Nothing counted before a load was asked for; files beside the movie arrive whole.
-Value GetBytes(Machine& m, const Value& self, Args&) {
-  return NodeOf(self) != nullptr && !m.GetMember(self, "loaded").IsUndefined() ? Value::Number(0) : Value();
-}
+Value GetBytesLoaded(Machine& m, const Value& self, Args&) { return m.GetMember(self, "_bytesLoaded"); }
+Value GetBytesTotal(Machine& m, const Value& self, Args&) { return m.GetMember(self, "_bytesTotal"); }
 Value Nothing(Machine&, const Value&, Args&) { return Value(); }
 Value False(Machine&, const Value&, Args&) { return Value::Bool(false); }
 
 }  // namespace
+
+void SetBytesLoaded(Context& ctx, Object& target, const Value& loaded, const Value& total) {
+  // Kept by the player: scripts neither see them in for-in nor delete them.
+  const std::pair<const char*, const Value*> counts[] = {{"_bytesLoaded", &loaded}, {"_bytesTotal", &total}};
+  for (const auto& [name, v] : counts) {
+    if (v->IsUndefined()) continue;
+    const std::string key = ctx.version < 7 ? Lower(name) : name;
+    target.Set(key, *v);
+    target.flags[key] = Object::kDontEnum | Object::kDontDelete;
+  }
+}
 
 void InitXmlObjects(Context& ctx, Object& global) {
   auto key = [&ctx](const std::string& s) { return ctx.version < 7 ? Lower(s) : s; };
@@ -542,7 +595,7 @@ void InitXmlObjects(Context& ctx, Object& global) {
   const std::pair<const char*, NativeFunction> methods[] = {
       {"appendChild", AppendChild},   {"insertBefore", InsertBefore}, {"removeNode", RemoveNode},
       {"cloneNode", CloneNode},       {"hasChildNodes", HasChildNodes}, {"toString", NodeToString},
-      {"getNamespaceForPrefix", GetNamespaceForPrefix}};
+      {"getNamespaceForPrefix", GetNamespaceForPrefix}, {"getPrefixForNamespace", GetPrefixForNamespace}};
   for (const auto& [name, f] : methods) hidden(*node, name, NewFunction(ctx, f));
   struct Accessor {
     const char* name;
@@ -573,8 +626,8 @@ void InitXmlObjects(Context& ctx, Object& global) {
   if (xml == nullptr) return;
   const std::pair<const char*, NativeFunction> xmlMethods[] = {
       {"parseXML", ParseXml},       {"createElement", CreateElement}, {"createTextNode", CreateTextNode},
-      {"load", Load},               {"onData", OnData},               {"getBytesLoaded", GetBytes},
-      {"getBytesTotal", GetBytes},  {"send", False},                  {"sendAndLoad", False},
+      {"load", Load},               {"onData", OnData},               {"getBytesLoaded", GetBytesLoaded},
+      {"getBytesTotal", GetBytesTotal},  {"send", False},                  {"sendAndLoad", False},
       {"addRequestHeader", Nothing}};
   for (const auto& [name, f] : xmlMethods) hidden(*xml, name, NewFunction(ctx, f));
   hidden(*xml, "ignoreWhite", Value::Bool(false));
@@ -595,6 +648,10 @@ void RunXmlLoads(Context& ctx, Clip& root) {
       // Text in a movie of SWF 6 or later is UTF-8; a byte-order mark is not part of it.
       if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
       data[0] = Value::String(Cut(std::move(bytes)));
+      if (target.type == Value::Type::Object) {
+        const Value size = Value::Number(double(data[0].string.size()));
+        SetBytesLoaded(ctx, *target.object, size, size);
+      }
     }
     try {
       if (r.object->slots[2].boolean) {

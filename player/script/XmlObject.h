@@ -13,5 +13,8 @@ void InitXmlObjects(Context& ctx, Object& global);
 // Delivers the loads scripts asked for (XML and LoadVars: onData, then onLoad; loadVariables: the
 // timeline's variables). At the end of a tick, when no script runs.
 void RunXmlLoads(Context& ctx, Clip& root);
+// Sets what getBytesLoaded and getBytesTotal of a loading XML or LoadVars object answer (an
+// undefined count is left as it was).
+void SetBytesLoaded(Context& ctx, Object& target, const Value& loaded, const Value& total);
 
 }  // namespace player

@@ -335,7 +335,7 @@ TEST(Script, TheActionAllowanceBoundsEachTick) {
   double small = loopsRun(1000), full = loopsRun(0);
   EXPECT_GT(small, 100);
   EXPECT_LE(small, 1000);
-  EXPECT_GT(full, 100 * small);  // the default allowance is 200 times larger
+  EXPECT_GT(full, 100 * small);  // the default allowance is 1000 times larger
   EXPECT_EQ(loopsRun(1 << 30), full);  // and also the most
 }
 

@@ -30,7 +30,9 @@ class NullRenderer : public render::Renderer {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto movie = player::LoadMovie(data, size);
   if (!movie) return 0;
-  player::Player p(movie);
+  // The allowance real movies had before scripts that test built-ins needed more: hostile loops
+  // cost each input as little, and the limit itself is tested in player_test.
+  player::Player p(movie, 200000);
   NullRenderer r;
   p.Render(r, render::Matrix());
   for (int i = 0; i < 4; ++i) {

@@ -1,0 +1,485 @@
+// BitmapData methods answer as the original player's did: -1 when called on a disposed bitmap or
+// with too few arguments, -2, -3 ... when the argument at that place (counted from -2) is not what
+// the method needs, and otherwise their result, which for several methods is a fixed number.
+#include "player/script/BitmapDataObject.h"
+
+#include <array>
+#include <cmath>
+
+#include "player/BitmapPixels.h"
+#include "player/script/GeomObjects.h"
+#include "player/script/Support.h"
+
+namespace player {
+namespace {
+
+using Args = std::vector<Value>;
+
+// Sides the original player allowed: up to SWF 9 each side at most 2880; from SWF 10 each side
+// below 8192 and fewer than 2^24 pixels in all.
+constexpr int kMaxSideBefore10 = 2880;
+constexpr int kMaxSide = 8191;
+constexpr long long kMaxPixels = (1 << 24) - 1;
+
+Value Number(double n) { return Value::Number(n); }
+
+BitmapPixels* PixelsOf(const Value& v) {
+  return v.type == Value::Type::Object && v.object->bitmap ? v.object->bitmap.get() : nullptr;
+}
+// The bitmap a method runs on; null when `self` is none or was disposed.
+BitmapPixels* Live(const Value& self) {
+  BitmapPixels* b = PixelsOf(self);
+  return b != nullptr && !b->Disposed() ? b : nullptr;
+}
+
+int Int(Machine& m, const Value& v) { return ToInt32(m.Num(v)); }
+uint32_t Color(Machine& m, const Value& v) { return uint32_t(ToInt32(m.Num(v))); }
+
+bool Has(Machine& m, const Value& o, const char* name) { return !m.GetMember(o, name).IsUndefined(); }
+
+// A rectangle argument: any object with x, y, width and height.
+bool ReadRect(Machine& m, const Value& v, PixelRect& r) {
+  if (v.type != Value::Type::Object) return false;
+  for (const char* name : {"x", "y", "width", "height"})
+    if (!Has(m, v, name)) return false;
+  r = {Int(m, m.GetMember(v, "x")), Int(m, m.GetMember(v, "y")), Int(m, m.GetMember(v, "width")),
+       Int(m, m.GetMember(v, "height"))};
+  return true;
+}
+// A destination point: what it lacks counts as 0.
+void ReadPoint(Machine& m, const Value& v, int& x, int& y) {
+  x = y = 0;
+  if (v.type != Value::Type::Object) return;
+  x = Int(m, m.GetMember(v, "x"));
+  y = Int(m, m.GetMember(v, "y"));
+}
+// A point that must be one: an object with x and y.
+bool ReadStrictPoint(Machine& m, const Value& v, int& x, int& y) {
+  if (v.type != Value::Type::Object || !Has(m, v, "x") || !Has(m, v, "y")) return false;
+  ReadPoint(m, v, x, y);
+  return true;
+}
+
+ChannelTransform ReadColorTransform(Machine& m, const Value& v) {
+  static const char* const kFields[] = {"redMultiplier", "greenMultiplier", "blueMultiplier", "alphaMultiplier",
+                                        "redOffset",     "greenOffset",     "blueOffset",     "alphaOffset"};
+  ChannelTransform t;
+  for (int i = 0; i < 4; ++i) {
+    t.multiply[i] = m.Num(m.GetMember(v, kFields[i]));
+    t.add[i] = m.Num(m.GetMember(v, kFields[i + 4]));
+  }
+  return t;
+}
+
+void ChargePixels(Machine& m, long long pixels) { m.Charge(size_t(std::max(0LL, pixels)) / kPixelsPerAction); }
+
+// A new BitmapData object holding `pixels`.
+Value Wrap(Machine& m, std::shared_ptr<BitmapPixels> pixels, const Value& like) {
+  if (!pixels) return Value();
+  Value ctor = m.GetMember(like, "__constructor__");
+  if (ctor.type != Value::Type::Object) return Value();
+  Object* o = m.NewObject();
+  if (o == nullptr) return Value();
+  Value proto = m.GetMember(ctor, "prototype");
+  if (proto.type == Value::Type::Object) o->proto = proto.object;
+  o->props["__constructor__"] = ctor;
+  o->flags["__constructor__"] = Object::kDontEnum;
+  o->bitmap = std::move(pixels);
+  return Value::Obj(o);
+}
+
+Value Ctor(Machine& m, const Value& self, Args& a) {
+  if (self.type != Value::Type::Object) return Value();
+  const double w = Arg(m, a, 0), h = Arg(m, a, 1);
+  const int limit = m.version >= 10 ? kMaxSide : kMaxSideBefore10;
+  const bool sized = a.size() >= 2 && w >= 1 && h >= 1 && w <= limit && h <= limit &&
+                     (m.version < 10 || (long long)w * (long long)h <= kMaxPixels);
+  const bool transparent = a.size() < 3 || ToBoolean(a[2], m.version);
+  const uint32_t fill = a.size() < 4 ? 0xFFFFFFFFu : Color(m, a[3]);
+  std::shared_ptr<BitmapPixels> pixels;
+  if (!m.ctx.bitmapBytes) m.ctx.bitmapBytes = std::make_shared<BitmapBudget>();
+  if (sized) {
+    ChargePixels(m, (long long)w * (long long)h);
+    pixels = BitmapPixels::Make(int(w), int(h), transparent, fill, m.ctx.bitmapBytes, kMaxBitmapBytes);
+  }
+  if (!pixels) {
+    self.object->refused = true;
+    return Value();
+  }
+  self.object->bitmap = std::move(pixels);
+  return Value();
+}
+
+Value Width(Machine&, const Value& self, Args&) {
+  BitmapPixels* b = Live(self);
+  return Number(b != nullptr ? b->width : -1);
+}
+Value Height(Machine&, const Value& self, Args&) {
+  BitmapPixels* b = Live(self);
+  return Number(b != nullptr ? b->height : -1);
+}
+Value Transparent(Machine&, const Value& self, Args&) {
+  BitmapPixels* b = Live(self);
+  return b != nullptr ? Value::Bool(b->transparent) : Number(-1);
+}
+Value Rectangle(Machine& m, const Value& self, Args&) {
+  BitmapPixels* b = Live(self);
+  return b != nullptr ? NewRectangle(m, 0, 0, b->width, b->height) : Number(-1);
+}
+
+Value GetPixel(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr || a.size() < 2) return Number(-1);
+  return Number(b->Get(Int(m, a[0]), Int(m, a[1])) & 0xFFFFFF);
+}
+Value GetPixel32(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr || a.size() < 2) return Number(-1);
+  return Number(int32_t(b->Get(Int(m, a[0]), Int(m, a[1]))));
+}
+// setPixel keeps the pixel's alpha.
+Value SetPixel(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr || a.size() < 3) return Number(-1);
+  const int x = Int(m, a[0]), y = Int(m, a[1]);
+  const uint32_t rgb = Color(m, a[2]) & 0xFFFFFF;
+  b->Set(x, y, (b->Get(x, y) & 0xFF000000u) | rgb);
+  return Number(0);
+}
+Value SetPixel32(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr || a.size() < 3) return Number(-1);
+  b->Set(Int(m, a[0]), Int(m, a[1]), Color(m, a[2]));
+  return Number(0);
+}
+
+Value FillRect(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  PixelRect r;
+  if (b == nullptr || a.size() < 2 || !ReadRect(m, a[0], r)) return Number(-1);
+  ChargePixels(m, (long long)b->Clip(r).width * b->Clip(r).height);
+  b->Fill(r, Color(m, a[1]));
+  return Number(0);
+}
+
+Value FloodFill(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr || a.size() < 3) return Number(-1);
+  const int x = Int(m, a[0]), y = Int(m, a[1]);
+  ChargePixels(m, (long long)b->width * b->height);
+  return Number(b->FloodFill(x, y, Color(m, a[2])) ? 1 : 0);
+}
+
+Value ColorTransform(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr || a.size() < 2) return Number(-1);
+  PixelRect r;
+  if (!ReadRect(m, a[0], r)) return Number(-2);
+  if (!m.InstanceOf(a[1], GeomClass(m, "ColorTransform"))) return Number(-3);
+  const ChannelTransform t = ReadColorTransform(m, a[1]);
+  ChargePixels(m, (long long)b->Clip(r).width * b->Clip(r).height);
+  TransformColors(*b, r, t);
+  return Number(-1);
+}
+
+// The (source bitmap, rectangle, point) that copying methods begin with; 0 when they are fine,
+// else the method's answer.
+int ReadCopy(Machine& m, Args& a, size_t needed, BitmapPixels*& src, PixelRect& r, int& dx, int& dy) {
+  if (a.size() < needed) return -1;
+  src = PixelsOf(a[0]);
+  if (src == nullptr) return -2;
+  if (src->Disposed()) return -3;
+  if (!ReadRect(m, a[1], r)) return -4;
+  ReadPoint(m, a[2], dx, dy);
+  ChargePixels(m, (long long)std::min(r.width, src->width) * std::min(r.height, src->height));
+  return 0;
+}
+
+Value CopyPixelsMethod(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  BitmapPixels* src = nullptr;
+  PixelRect r;
+  int dx = 0, dy = 0;
+  if (b == nullptr) return Number(-1);
+  if (int code = ReadCopy(m, a, 3, src, r, dx, dy)) return Number(code);
+  const bool mergeAlpha = a.size() > 5 && ToBoolean(a[5], m.version);
+  // The alpha bitmap counts only with the point to read it from.
+  BitmapPixels* alpha = a.size() > 4 ? PixelsOf(a[3]) : nullptr;
+  int ax = 0, ay = 0;
+  if (alpha != nullptr) ReadPoint(m, a[4], ax, ay);
+  CopyPixels(*b, *src, r, dx, dy, mergeAlpha, alpha, ax, ay);
+  return Number(0);
+}
+
+Value CopyChannelMethod(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  BitmapPixels* src = nullptr;
+  PixelRect r;
+  int dx = 0, dy = 0;
+  if (b == nullptr) return Number(-1);
+  if (int code = ReadCopy(m, a, 5, src, r, dx, dy)) return Number(code);
+  CopyChannel(*b, *src, r, dx, dy, Int(m, a[3]), Int(m, a[4]));
+  return Number(-1);
+}
+
+Value MergeMethod(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  BitmapPixels* src = nullptr;
+  PixelRect r;
+  int dx = 0, dy = 0;
+  if (b == nullptr) return Number(-1);
+  if (int code = ReadCopy(m, a, 6, src, r, dx, dy)) return Number(code);
+  // Without an alpha multiplier the source's alpha is taken whole.
+  Merge(*b, *src, r, dx, dy, {Int(m, a[3]), Int(m, a[4]), Int(m, a[5]), a.size() > 6 ? Int(m, a[6]) : 256});
+  return Number(-1);
+}
+
+Value PaletteMapMethod(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  BitmapPixels* src = nullptr;
+  PixelRect r;
+  int dx = 0, dy = 0;
+  if (b == nullptr) return Number(-1);
+  if (int code = ReadCopy(m, a, 4, src, r, dx, dy)) return Number(code);
+  // A table is any object, read at 0 ... 255 (what it lacks reads as 0); a channel given no
+  // object keeps its value.
+  std::array<std::vector<uint32_t>, 4> tables;
+  std::array<const std::vector<uint32_t>*, 4> used{};
+  for (size_t i = 0; i < 4; ++i) {
+    const Value v = 3 + i < a.size() ? a[3 + i] : Value();
+    if (v.type != Value::Type::Object) continue;
+    tables[i].resize(256);
+    for (size_t k = 0; k < 256; ++k) tables[i][k] = Color(m, m.GetMember(v, std::to_string(k)));
+    used[i] = &tables[i];
+  }
+  PaletteMap(*b, *src, r, dx, dy, used);
+  return Number(-1);
+}
+
+// hitTest(firstPoint, firstAlphaThreshold, secondObject [, secondPoint, secondAlphaThreshold]):
+// the second object is a point or rectangle in this bitmap's space, or another bitmap placed at
+// secondPoint.
+Value HitTest(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr || a.size() < 3) return Number(-1);
+  int fx = 0, fy = 0;
+  if (!ReadStrictPoint(m, a[0], fx, fy)) return Number(-2);
+  const uint32_t threshold = uint32_t(std::clamp(Int(m, a[1]), 0, 255));
+  auto opaqueAt = [](const BitmapPixels& p, int x, int y, uint32_t t) {
+    return p.Inside(x, y) && (p.Get(x, y) >> 24) >= t;
+  };
+  if (BitmapPixels* other = PixelsOf(a[2])) {
+    int sx = 0, sy = 0;
+    if (a.size() >= 4 && !ReadStrictPoint(m, a[3], sx, sy)) return Number(-4);
+    if (other->Disposed()) return Number(-3);
+    const uint32_t secondThreshold = a.size() > 4 ? uint32_t(std::clamp(Int(m, a[4]), 0, 255)) : 1;
+    // Where the two overlap, in this bitmap's pixels.
+    const long long x0 = std::max<long long>(0, (long long)sx - fx), y0 = std::max<long long>(0, (long long)sy - fy);
+    const long long x1 = std::min<long long>(b->width, (long long)sx - fx + other->width);
+    const long long y1 = std::min<long long>(b->height, (long long)sy - fy + other->height);
+    ChargePixels(m, std::max(0LL, x1 - x0) * std::max(0LL, y1 - y0));
+    for (long long y = y0; y < y1; ++y)
+      for (long long x = x0; x < x1; ++x)
+        if (opaqueAt(*b, int(x), int(y), threshold) &&
+            opaqueAt(*other, int(x - (sx - fx)), int(y - (sy - fy)), secondThreshold))
+          return Value::Bool(true);
+    return Value::Bool(false);
+  }
+  PixelRect r;
+  if (a[2].type == Value::Type::Object && Has(m, a[2], "width") && Has(m, a[2], "height") && ReadRect(m, a[2], r)) {
+    r.x -= fx;
+    r.y -= fy;
+    const PixelRect c = b->Clip(r);
+    ChargePixels(m, (long long)c.width * c.height);
+    for (int y = c.y; y < c.y + c.height; ++y)
+      for (int x = c.x; x < c.x + c.width; ++x)
+        if (opaqueAt(*b, x, y, threshold)) return Value::Bool(true);
+    return Value::Bool(false);
+  }
+  int px = 0, py = 0;
+  if (!ReadStrictPoint(m, a[2], px, py)) return Number(-3);
+  return Value::Bool(opaqueAt(*b, px - fx, py - fy, threshold));
+}
+
+Value Clone(Machine& m, const Value& self, Args&) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr) return Number(-1);
+  ChargePixels(m, (long long)b->width * b->height);
+  return Wrap(m, b->Clone(kMaxBitmapBytes), self);
+}
+
+Value Dispose(Machine&, const Value& self, Args&) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr) return Number(-1);
+  b->Free();
+  return Value();
+}
+
+// compare(other): 0 for equal pixels, else a bitmap of the differences: the colour channels
+// subtracted (alpha opaque) where the colours differ, else white with the alpha difference.
+Value Compare(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr) return Number(-1);
+  BitmapPixels* o = a.empty() ? nullptr : Live(a[0]);
+  if (o == nullptr) return Number(-2);
+  if (o->width != b->width) return Number(-3);
+  if (o->height != b->height) return Number(-4);
+  ChargePixels(m, (long long)b->width * b->height);
+  auto diff = BitmapPixels::Make(b->width, b->height, true, 0, m.ctx.bitmapBytes, kMaxBitmapBytes);
+  if (!diff) return Value();
+  bool same = true;
+  for (int y = 0; y < b->height; ++y) {
+    for (int x = 0; x < b->width; ++x) {
+      const uint32_t p = b->Get(x, y), q = o->Get(x, y);
+      if (p == q) continue;
+      same = false;
+      uint32_t out;
+      if ((p & 0xFFFFFF) != (q & 0xFFFFFF)) {
+        out = 0xFF000000u;
+        for (int shift : {16, 8, 0}) out |= (((p >> shift) - (q >> shift)) & 0xFF) << shift;
+      } else {
+        out = (((p >> 24) - (q >> 24)) & 0xFF) << 24 | 0xFFFFFF;
+      }
+      diff->Set(x, y, out);
+    }
+  }
+  if (same) return Number(0);
+  return Wrap(m, diff, self);
+}
+
+// threshold(source, rect, point, operation, threshold, color, mask, copySource): pixels of the
+// source whose masked value passes the test become `color`; the others are copied when
+// copySource. Returns how many passed.
+Value Threshold(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  BitmapPixels* src = nullptr;
+  PixelRect r;
+  int dx = 0, dy = 0;
+  if (b == nullptr) return Number(-1);
+  if (int code = ReadCopy(m, a, 5, src, r, dx, dy)) return Number(code);
+  using Test = bool (*)(uint32_t, uint32_t);
+  static const std::pair<const char*, Test> kTests[] = {
+      {"<", [](uint32_t p, uint32_t t) { return p < t; }},   {"<=", [](uint32_t p, uint32_t t) { return p <= t; }},
+      {">", [](uint32_t p, uint32_t t) { return p > t; }},   {">=", [](uint32_t p, uint32_t t) { return p >= t; }},
+      {"==", [](uint32_t p, uint32_t t) { return p == t; }}, {"!=", [](uint32_t p, uint32_t t) { return p != t; }}};
+  const std::string operation = m.Str(a[3]);
+  Test test = nullptr;
+  for (const auto& [name, f] : kTests)
+    if (operation == name) test = f;
+  if (test == nullptr) return Number(0);
+  const uint32_t mask = a.size() > 6 ? Color(m, a[6]) : 0xFFFFFFFFu;
+  const uint32_t level = Color(m, a[4]) & mask;
+  const uint32_t color = a.size() > 5 ? Color(m, a[5]) : 0;
+  const bool copySource = a.size() > 7 && ToBoolean(a[7], m.version);
+  if (!ClipCopy(*src, *b, r, dx, dy)) return Number(0);
+  std::vector<uint32_t> values(size_t(r.width) * r.height);
+  for (int y = 0; y < r.height; ++y)
+    for (int x = 0; x < r.width; ++x) values[size_t(y) * r.width + x] = src->Get(r.x + x, r.y + y);
+  int passed = 0;
+  for (int y = 0; y < r.height; ++y) {
+    for (int x = 0; x < r.width; ++x) {
+      const uint32_t p = values[size_t(y) * r.width + x];
+      if (test(p & mask, level)) {
+        b->Set(dx + x, dy + y, color);
+        ++passed;
+      } else if (copySource) {
+        b->Set(dx + x, dy + y, p);
+      }
+    }
+  }
+  return Number(passed);
+}
+
+// scroll(dx, dy): the pixels moved; what moves in keeps its old pixels.
+Value Scroll(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr) return Number(-1);
+  if (a.size() < 2) return Number(-1);
+  ChargePixels(m, (long long)b->width * b->height);
+  CopyPixels(*b, *b, {0, 0, b->width, b->height}, Int(m, a[0]), Int(m, a[1]), false);
+  return Value();
+}
+
+// getColorBoundsRect(mask, color, findColor): the bounds of the pixels whose masked value is (or,
+// findColor false, is not) `color`.
+Value GetColorBoundsRect(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr || a.size() < 2) return Number(-1);
+  const uint32_t mask = Color(m, a[0]), color = Color(m, a[1]) & mask;
+  const bool find = a.size() < 3 || ToBoolean(a[2], m.version);
+  ChargePixels(m, (long long)b->width * b->height);
+  int x0 = b->width, y0 = b->height, x1 = -1, y1 = -1;
+  for (int y = 0; y < b->height; ++y) {
+    for (int x = 0; x < b->width; ++x) {
+      if (((b->Get(x, y) & mask) == color) != find) continue;
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return NewRectangle(m, 0, 0, 0, 0);
+  return NewRectangle(m, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+// draw(source, matrix, colorTransform, blendMode, clipRect, smoothing): another bitmap drawn in,
+// placed by the matrix (identity without one) and cut to clipRect. Clips and text fields as
+// sources are not drawn: that needs the renderer (nothing changes then).
+Value Draw(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr) return Number(-1);
+  BitmapPixels* src = a.empty() ? nullptr : Live(a[0]);
+  if (src == nullptr) return Value();
+  std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
+  if (a.size() > 1 && a[1].type == Value::Type::Object) {
+    static const char* const kFields[] = {"a", "b", "c", "d", "tx", "ty"};
+    for (size_t i = 0; i < 6; ++i) {
+      matrix[i] = m.Num(m.GetMember(a[1], kFields[i]));
+      if (!std::isfinite(matrix[i])) return Value();
+    }
+  }
+  const bool transformed = a.size() > 2 && m.InstanceOf(a[2], GeomClass(m, "ColorTransform"));
+  const ChannelTransform colors = transformed ? ReadColorTransform(m, a[2]) : ChannelTransform();
+  PixelRect clip{0, 0, b->width, b->height};
+  if (a.size() > 4 && a[4].type == Value::Type::Object) ReadRect(m, a[4], clip);
+  ChargePixels(m, (long long)b->Clip(clip).width * b->Clip(clip).height);
+  DrawBitmap(*b, *src, matrix, clip, transformed ? &colors : nullptr);
+  return Value();
+}
+
+// noise(randomSeed, low = 0, high = 255, channelOptions = 7, grayScale = false)
+Value NoiseMethod(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr || a.empty()) return Number(-1);
+  const int low = a.size() > 1 ? Int(m, a[1]) : 0, high = a.size() > 2 ? Int(m, a[2]) : 255;
+  const int channels = a.size() > 3 ? Int(m, a[3]) : 7;
+  const bool gray = a.size() > 4 && ToBoolean(a[4], m.version);
+  ChargePixels(m, (long long)b->width * b->height);
+  Noise(*b, Int(m, a[0]), low, high, channels, gray);
+  return Number(0);
+}
+
+}  // namespace
+
+void InitBitmapData(Context& ctx, Object& display) {
+  Object* proto = DefineBuiltinClass(ctx, display, "BitmapData", Ctor, ctx.objectProto);
+  if (proto == nullptr) return;
+  const std::pair<const char*, NativeFunction> methods[] = {
+      {"getPixel", GetPixel},       {"getPixel32", GetPixel32},       {"setPixel", SetPixel},
+      {"setPixel32", SetPixel32},   {"fillRect", FillRect},           {"floodFill", FloodFill},
+      {"colorTransform", ColorTransform}, {"copyPixels", CopyPixelsMethod}, {"copyChannel", CopyChannelMethod},
+      {"merge", MergeMethod},       {"paletteMap", PaletteMapMethod}, {"hitTest", HitTest},
+      {"clone", Clone},             {"dispose", Dispose},             {"compare", Compare},
+      {"threshold", Threshold},     {"scroll", Scroll},               {"getColorBoundsRect", GetColorBoundsRect},
+      {"noise", NoiseMethod},       {"draw", Draw}};
+  for (const auto& [name, f] : methods) SetBuiltin(ctx, *proto, name, NewFunction(ctx, f));
+  const std::pair<const char*, NativeFunction> getters[] = {
+      {"width", Width}, {"height", Height}, {"transparent", Transparent}, {"rectangle", Rectangle}};
+  for (const auto& [name, f] : getters) {
+    const std::string key = ctx.version < 7 ? Lower(name) : name;
+    proto->accessors[key] = {NewFunction(ctx, f), Value()};
+    proto->flags[key] = Object::kDontEnum | Object::kDontDelete;
+  }
+}
+
+}  // namespace player

@@ -1,0 +1,22 @@
+// flash.geom.Point, Rectangle and ColorTransform: plain script objects with documented members
+// and methods (Matrix is made in Builtins.cpp). Internal to the interpreter.
+#pragma once
+
+#include <string>
+
+#include "player/Script.h"
+
+namespace player {
+
+// Makes the classes and publishes them in `geom` (the flash.geom package object). On a full heap
+// it leaves out what it cannot make; it throws nothing but std::bad_alloc.
+void InitGeomObjects(Context& ctx, Object& geom);
+// The class flash.geom.<name> as scripts see it now; undefined when there is none.
+Value GeomClass(Machine& m, const char* name);
+// A new object of a class: its prototype set, the constructor run with `args`; undefined when
+// `ctor` is no function or the heap is full.
+Value ConstructWith(Machine& m, const Value& ctor, std::vector<Value> args);
+Value NewRectangle(Machine& m, double x, double y, double width, double height);
+Value NewPoint(Machine& m, double x, double y);
+
+}  // namespace player

@@ -1,0 +1,160 @@
+// flash.geom and flash.display.BitmapData as scripts see them: each case is one expression whose
+// traced value is compared with what the documentation of these classes says it is.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "player/Player.h"
+#include "swf/testing/SwfWriter.h"
+
+namespace {
+
+// The few action records these expressions need.
+struct Code {
+  std::vector<uint8_t> bytes;
+  Code& Op(uint8_t op) {
+    bytes.push_back(op);
+    return *this;
+  }
+  Code& Push(const std::vector<uint8_t>& body) {
+    bytes.push_back(0x96);
+    bytes.push_back(uint8_t(body.size()));
+    bytes.push_back(uint8_t(body.size() >> 8));
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return *this;
+  }
+  Code& Str(const std::string& s) {
+    std::vector<uint8_t> b{0};
+    b.insert(b.end(), s.begin(), s.end());
+    b.push_back(0);
+    return Push(b);
+  }
+  Code& Num(double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof d);
+    std::vector<uint8_t> b{6};
+    for (int i : {4, 5, 6, 7, 0, 1, 2, 3}) b.push_back(uint8_t(bits >> (8 * i)));
+    return Push(b);
+  }
+  Code& Bool(bool v) { return Push({5, uint8_t(v)}); }
+  // new flash.<package>.<name>(args), the arguments given first to last.
+  Code& New(const char* package, const char* name, const std::vector<double>& args) {
+    for (auto it = args.rbegin(); it != args.rend(); ++it) Num(*it);
+    Num(double(args.size()));
+    Str("flash").Op(0x1C).Str(package).Op(0x4E).Str(name);
+    return Op(0x53);
+  }
+  // object.name(args) on the object on the stack, numeric arguments.
+  Code& Call(const char* name, const std::vector<double>& args) {
+    Code pushed;
+    for (auto it = args.rbegin(); it != args.rend(); ++it) pushed.Num(*it);
+    return CallWith(name, pushed, args.size());
+  }
+  // object.name(...) with `pushed` pushing its arguments last first.
+  Code& CallWith(const char* name, const Code& pushed, size_t count) {
+    // The object is on top: keep it in register 0 while the arguments go under it.
+    bytes.push_back(0x87);  // StoreRegister 0
+    bytes.push_back(1);
+    bytes.push_back(0);
+    bytes.push_back(0);
+    Op(0x17);  // pop
+    bytes.insert(bytes.end(), pushed.bytes.begin(), pushed.bytes.end());
+    Num(double(count));
+    Push({4, 0});  // register 0
+    Str(name);
+    return Op(0x52);
+  }
+  Code& Member(const char* name) { return Str(name).Op(0x4E); }
+};
+
+std::string Traced(Code c, int version = 8) {
+  c.Op(0x26);
+  swf::testing::TagStream t;
+  t.Actions(c.bytes);
+  t.ShowFrame();
+  std::vector<std::string> lines;
+  const std::vector<uint8_t> movie = swf::testing::Movie(t, 10, 10, 12, false, -1, version);
+  player::Player p(player::LoadMovie(movie.data(), movie.size()), 0,
+                   [&lines](const std::string& line) { lines.push_back(line); });
+  return lines.size() == 1 ? lines[0] : "(" + std::to_string(lines.size()) + " lines)";
+}
+
+TEST(BuiltinObjects, GeometryClassesFollowTheirDocumentation) {
+  struct Case {
+    const char* name;
+    Code code;
+    const char* expected;
+  } cases[] = {
+      {"a rectangle", Code().New("geom", "Rectangle", {1, 2, 3, 4}), "(x=1, y=2, w=3, h=4)"},
+      {"a rectangle without arguments", Code().New("geom", "Rectangle", {}), "(x=0, y=0, w=0, h=0)"},
+      {"its right edge", Code().New("geom", "Rectangle", {1, 2, 3, 4}).Member("right"), "4"},
+      {"its bottom right", Code().New("geom", "Rectangle", {1, 2, 3, 4}).Member("bottomRight"), "(x=4, y=6)"},
+      {"a point inside", Code().New("geom", "Rectangle", {0, 0, 2, 2}).Call("contains", {1, 1}), "true"},
+      {"the far edge is outside", Code().New("geom", "Rectangle", {0, 0, 2, 2}).Call("contains", {2, 1}), "false"},
+      {"an empty rectangle", Code().New("geom", "Rectangle", {0, 0, 0, 5}).Call("isEmpty", {}), "true"},
+      {"the intersection",
+       Code().New("geom", "Rectangle", {0, 0, 4, 4}).CallWith("intersection", Code().New("geom", "Rectangle", {2, 2, 4, 4}), 1),
+       "(x=2, y=2, w=2, h=2)"},
+      {"no intersection",
+       Code().New("geom", "Rectangle", {0, 0, 1, 1}).CallWith("intersection", Code().New("geom", "Rectangle", {5, 5, 1, 1}), 1),
+       "(x=0, y=0, w=0, h=0)"},
+      {"the union",
+       Code().New("geom", "Rectangle", {0, 0, 1, 1}).CallWith("union", Code().New("geom", "Rectangle", {2, 3, 1, 1}), 1),
+       "(x=0, y=0, w=3, h=4)"},
+      {"a point", Code().New("geom", "Point", {3, 4}), "(x=3, y=4)"},
+      {"its length", Code().New("geom", "Point", {3, 4}).Member("length"), "5"},
+      {"a sum of points", Code().New("geom", "Point", {3, 4}).CallWith("add", Code().New("geom", "Point", {1, 1}), 1),
+       "(x=4, y=5)"},
+      {"a colour transform", Code().New("geom", "ColorTransform", {}),
+       "(redMultiplier=1, greenMultiplier=1, blueMultiplier=1, alphaMultiplier=1, redOffset=0, greenOffset=0, "
+       "blueOffset=0, alphaOffset=0)"},
+      {"a matrix", Code().New("geom", "Matrix", {}), "(a=1, b=0, c=0, d=1, tx=0, ty=0)"},
+      {"a point through a matrix",
+       Code().New("geom", "Matrix", {2, 0, 0, 2, 1, 1}).CallWith("transformPoint", Code().New("geom", "Point", {1, 1}), 1),
+       "(x=3, y=3)"},
+      {"its offsets as one colour", Code().New("geom", "ColorTransform", {1, 1, 1, 1, 255, 128, 1, 0}).Member("rgb"),
+       "16744449"},
+  };
+  for (Case& c : cases) EXPECT_EQ(Traced(c.code), c.expected) << c.name;
+}
+
+TEST(BuiltinObjects, BitmapDataRefusesSizesTheOriginalRefused) {
+  struct Case {
+    const char* name;
+    std::vector<double> size;
+    int version;
+    const char* expected;
+  } cases[] = {
+      {"the largest before SWF 10", {2880, 1}, 8, "2880"},
+      {"wider than that", {2881, 1}, 8, "undefined"},
+      {"wide from SWF 10", {8191, 1}, 10, "8191"},
+      {"too many pixels", {4096, 4096}, 10, "undefined"},
+      {"no height", {10}, 8, "undefined"},
+      {"nothing wide", {0, 10}, 8, "undefined"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Traced(Code().New("display", "BitmapData", c.size).Member("width"), c.version), c.expected) << c.name;
+}
+
+TEST(BuiltinObjects, BitmapDataPixelsReadBackAsStored) {
+  struct Case {
+    const char* name;
+    Code code;
+    const char* expected;
+  } cases[] = {
+      {"an opaque fill", Code().New("display", "BitmapData", {2, 2, 0, 0x80123456}).Call("getPixel32", {1, 1}),
+       "-15584170"},
+      {"a transparent fill", Code().New("display", "BitmapData", {2, 2, 1, 0xAABBCCDD}).Call("getPixel", {0, 0}),
+       "12307676"},
+      {"outside", Code().New("display", "BitmapData", {2, 2}).Call("getPixel", {2, 0}), "0"},
+      {"too few arguments", Code().New("display", "BitmapData", {2, 2}).Call("getPixel", {0}), "-1"},
+      {"a flood fill", Code().New("display", "BitmapData", {2, 2}).Call("floodFill", {0, 0, 0xFF000000}), "1"},
+      {"a hit", Code().New("display", "BitmapData", {2, 2})
+                    .CallWith("hitTest", Code().New("geom", "Point", {1, 1}).Num(1).New("geom", "Point", {0, 0}), 3),
+       "true"},
+  };
+  for (Case& c : cases) EXPECT_EQ(Traced(c.code), c.expected) << c.name;
+}
+
+}  // namespace
