@@ -134,6 +134,7 @@ class Loader {
     uint16_t id = r.U16();
     int frames = r.U16();
     auto timeline = std::make_shared<Timeline>();
+    timeline->bytes = r.Remaining();
     ReadTimeline(r.Current(), r.Remaining(), *timeline, frames, nesting);
     Character c;
     c.kind = Character::Kind::Sprite;

@@ -114,6 +114,7 @@ struct Timeline {
   std::vector<Frame> frames;          // at least one
   std::map<std::string, int> labels;  // lower-cased label -> 0-based frame
   int totalFrames = 1;
+  size_t bytes = 0;  // a sprite's tags, as getBytesTotal counts them
   std::shared_ptr<const swf::SoundStreamHead> stream;  // SoundStreamHead: the format of its blocks
 };
 

@@ -231,6 +231,12 @@ void Remove(Machine& m, DisplayObject& d, Args&, Value&) {
   m.ctx.changed = true;
 }
 
+// The main timeline counts its file; a sprite the bytes of its tags (every byte is loaded).
+void BytesTotal(Machine& m, DisplayObject& d, Args&, Value& out) {
+  const bool root = d.clip->parent == nullptr || &d.clip->timeline == &m.ctx.movie->main;
+  out = Value::Number(root ? double(m.ctx.movie->header.fileLength) : double(d.clip->timeline.bytes));
+}
+
 const std::unordered_map<std::string, MethodEntry>& Methods() {
   static const std::unordered_map<std::string, MethodEntry> table = {
       // Timeline moves
@@ -272,12 +278,8 @@ const std::unordered_map<std::string, MethodEntry>& Methods() {
       {"getrect", {On::Both, GetBounds}},
       {"hittest", {On::Clips, HitTest}},
       {"getinstanceatdepth", {On::Clips, GetInstanceAtDepth}},
-      {"getbytesloaded", {On::Clips, [](Machine& m, DisplayObject&, Args&, Value& out) {
-                            out = Value::Number(double(m.ctx.movie->header.fileLength));
-                          }}},
-      {"getbytestotal", {On::Clips, [](Machine& m, DisplayObject&, Args&, Value& out) {
-                           out = Value::Number(double(m.ctx.movie->header.fileLength));
-                         }}},
+      {"getbytesloaded", {On::Clips, BytesTotal}},
+      {"getbytestotal", {On::Clips, BytesTotal}},
       // The drawing API
       {"moveto", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) {
                     Drawn(m, d, [&](Drawing& g) { g.MoveTo(Arg(m, a, 0), Arg(m, a, 1)); });

@@ -175,9 +175,23 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
   act.callee = function;
   act.superBase = superBase != nullptr ? superBase : PrototypeOf(self);
   act.target = f->home.lock();
-  // SWF 5 had no closures: a method called on a clip runs on that clip's timeline.
+  if (act.target && ctx.stage != nullptr && OnStage(*ctx.stage) && !OnStage(*act.target)) {
+    // Its timeline left the stage: one placed again at the same path takes its place, else the
+    // clip it is called on, else the caller's timeline.
+    act.target.reset();
+    if (ctx.stage->clip && !f->homePath.empty())
+      if (DisplayObject* again = ctx.stage->clip->Resolve(f->homePath)) act.target = again->weak_from_this().lock();
+    if (!act.target)
+      if (auto clip = self.Target(); clip && clip->clip && OnStage(*clip)) act.target = clip;
+  }
+  // SWF 5 had no closures: a function runs on the timeline of the clip it is called on, else on
+  // the caller's.
   if (version < 6) {
-    if (auto clip = self.Target(); clip && clip->clip) act.target = clip;
+    if (auto clip = self.Target(); clip && clip->clip) {
+      act.target = clip;
+    } else if (current != nullptr && current->target) {
+      act.target = current->target;
+    }
   }
   if (!act.target) act.target = current != nullptr ? current->target : nullptr;
   if (!act.target) return Value();

@@ -123,34 +123,54 @@ void Executor::OpGotoFrame2(const ActionRecord& r) {
   Goto(Pop(), flags & 1, bias);
 }
 
-void Executor::OpSetTarget(const ActionRecord& r) {
-  std::string path = r.Body().String();
-  if (path.empty()) {
-    act_.target = base_;
+void Executor::LoseTarget() {
+  // Before SWF 7 the main timeline stands in for a target that is not there.
+  if (m_.version < 7 && ctx_.stage != nullptr) {
+    act_.target = Hold(const_cast<DisplayObject*>(ctx_.stage));
     lostTarget_ = false;
     return;
   }
-  auto t = Hold(ResolvePathFromBase(path));
-  lostTarget_ = !t;
-  act_.target = t ? t : base_;
+  act_.target = base_;
+  lostTarget_ = true;
+}
+
+void Executor::OpSetTarget(const ActionRecord& r) {
+  std::string path = r.Body().String();
+  lostTarget_ = false;
+  if (path.empty()) {
+    act_.target = base_;
+    return;
+  }
+  if (auto t = Hold(ResolvePathFromBase(path))) {
+    act_.target = t;
+  } else {
+    LoseTarget();
+  }
 }
 
 void Executor::OpSetTarget2(const ActionRecord&) {
   Value v = Pop();
-  std::shared_ptr<DisplayObject> t;
+  lostTarget_ = false;
+  std::string path;
   if (v.type == Value::Type::Display) {
-    t = v.Target();
+    // A clip is found again by its path: the first clip of that name there now.
+    auto d = v.Target();
+    if (!d) return LoseTarget();
+    path = TargetPath(*d, true);
+  } else if (v.IsUndefined() && m_.version >= 7) {
+    return LoseTarget();
   } else {
-    std::string path = m_.Str(v);
-    if (path.empty()) {
-      act_.target = base_;
-      lostTarget_ = false;
-      return;
-    }
-    t = Hold(ResolvePathFromBase(path));
+    path = m_.Str(v);
   }
-  lostTarget_ = !t;
-  act_.target = t ? t : base_;
+  if (path.empty()) {
+    act_.target = base_;
+    return;
+  }
+  if (auto t = Hold(ResolvePathFromBase(path))) {
+    act_.target = t;
+  } else {
+    LoseTarget();
+  }
 }
 
 // Every frame is there: waiting skips nothing.
@@ -169,7 +189,10 @@ void Executor::OpTrace(const ActionRecord&) {
   ctx_.trace(text);
 }
 
-void Executor::OpCall(const ActionRecord&) { CallFrame(Pop()); }
+void Executor::OpCall(const ActionRecord&) {
+  CallFrame(Pop());
+  EndIfRemoved();
+}
 
 // getURL, loadMovie, loadVariables: only loadVariables of a file beside the movie does anything
 // (nothing reaches the network; movies are not loaded into others).
