@@ -15,6 +15,7 @@
 #include "player/script/DateObject.h"
 #include "player/script/InputObjects.h"
 #include "player/script/LoadVarsObject.h"
+#include "player/script/MovieLoads.h"
 #include "player/script/UrlCoding.h"
 #include "player/script/XmlObject.h"
 #include "player/script/Support.h"
@@ -457,6 +458,7 @@ void InitGlobals(Context& ctx) {
   InitUrlCoding(ctx, *g);
   InitXmlObjects(ctx, *g);
   InitLoadVars(ctx, *g);
+  InitMovieClipLoader(ctx, *g);
   Object* math = ctx.heap.New();
   if (math != nullptr) {
     const std::pair<const char*, NativeFunction> fns[] = {

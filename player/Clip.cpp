@@ -69,8 +69,8 @@ Object* DisplayObject::Vars() {
   return vars;
 }
 
-Clip::Clip(Context& context, const Timeline& tl, Clip* parentClip, DisplayObject* ownerObject)
-    : ctx(context), timeline(tl), parent(parentClip), owner(ownerObject),
+Clip::Clip(Context& context, const Timeline& tl, Clip* parentClip, DisplayObject* ownerObject, const Movie* from)
+    : ctx(context), timeline(tl), movie(from ? from : parentClip ? parentClip->movie : context.movie), parent(parentClip), owner(ownerObject),
       nesting(parentClip ? parentClip->nesting + 1 : 0), bornTick(context.tick), serial(++context.clipSerial) {
   ++ctx.liveClips;
   // Listed once it runs: clips that scripts make go through the same list.
@@ -138,7 +138,7 @@ void Clip::ApplyFrame(int f) {
 
 void Clip::SetCharacter(DisplayObject& obj, uint16_t id) {
   obj.characterId = id;
-  obj.character = ctx.movie->Find(id);
+  obj.character = movie->Find(id);
   obj.clip.reset();
   obj.field.reset();
   obj.morphRatio = -1;
@@ -208,11 +208,11 @@ void Clip::Place(const swf::PlaceObject& p, const std::shared_ptr<const std::vec
     obj->clipEvents = clipEvents;
     if (!p.hasName && obj->name.empty()) {
       // Unnamed sprites and text fields get the names the original player gave them.
-      const Character* c = ctx.movie->Find(p.characterId);
+      const Character* c = movie->Find(p.characterId);
       if (c != nullptr && (c->kind == Character::Kind::Sprite || c->kind == Character::Kind::EditText))
         obj->name = "instance" + std::to_string(++ctx.instanceCount);
     }
-    const Character* c = ctx.movie->Find(p.characterId);
+    const Character* c = movie->Find(p.characterId);
     if (clipEvents && c != nullptr && c->kind == Character::Kind::Sprite) {
       // Initialize handlers run before any constructor, construct handlers before the frame actions.
       for (const auto& e : *clipEvents) {

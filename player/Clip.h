@@ -85,6 +85,18 @@ struct QueuedBlock {
 };
 constexpr int kMaxQueuedBlocks = 100000;
 
+// A movie or image that a script asked to load into a clip (loadMovie, MovieClipLoader), or to
+// unload from it; it arrives between ticks.
+struct MovieLoad {
+  std::weak_ptr<DisplayObject> target;
+  std::string url;  // empty: unload
+  Value loader;     // the MovieClipLoader told of its progress, or undefined
+};
+constexpr size_t kMaxPendingLoads = 256;
+// Movies and images loaded into clips while a player runs, and their bytes: past either, loads fail.
+constexpr size_t kMaxLoadedMovies = 64;
+constexpr size_t kMaxLoadedBytes = 64 << 20;
+
 struct Context {
   const Movie* movie = nullptr;
   int version = 8;  // the movie's SWF version: conversions and name matching depend on it
@@ -126,6 +138,10 @@ struct Context {
   std::unordered_set<const void*> initActionsRun;  // the DoInitAction blocks that ran
   // Unload handlers of clips that left the stage: before the frame actions queued.
   std::deque<QueuedBlock> unloadQueue;
+  std::vector<MovieLoad> movieLoads;  // waiting for the end of the tick
+  // Loaded movies, held while the player runs (their clips point into them).
+  std::vector<std::shared_ptr<const Movie>> loadedMovies;
+  size_t loadedBytes = 0;
   Heap heap;
   Object* globals = nullptr;
   // The built-in prototypes: what plain objects, functions, arrays and wrapped primitives inherit.
@@ -221,13 +237,15 @@ struct DisplayObject : std::enable_shared_from_this<DisplayObject> {
 };
 
 struct Clip {
-  Clip(Context& context, const Timeline& timeline, Clip* parent, DisplayObject* owner);
+  // `movie`: the movie the timeline belongs to; null: the parent's (the player's for a main timeline).
+  Clip(Context& context, const Timeline& timeline, Clip* parent, DisplayObject* owner, const Movie* movie = nullptr);
   ~Clip();
   Clip(const Clip&) = delete;
   Clip& operator=(const Clip&) = delete;
 
   Context& ctx;
   const Timeline& timeline;
+  const Movie* movie;     // whose dictionary the timeline's characters come from
   Clip* parent;           // null for the main timeline or once the parent is gone
   DisplayObject* owner;   // the display object showing this clip
   int nesting;

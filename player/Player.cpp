@@ -10,6 +10,7 @@
 #include "player/Script.h"
 #include "player/ShapeBuilder.h"
 #include "player/Sounds.h"
+#include "player/script/MovieLoads.h"
 #include "player/script/XmlObject.h"
 #include "sound/Samples.h"
 
@@ -349,6 +350,8 @@ void Player::BeginTick() {
 void Player::EndTick() {
   // Files the tick's scripts asked for are beside the movie: they arrive before the frame shows.
   RunXmlLoads(*ctx_, *root_);
+  RunMovieLoads(*ctx_);
+  root_ = rootObject_->clip.get();  // a movie loaded into the main timeline replaced it
   RunActionQueue(*ctx_);
   RunTargetedActions();
   UpdateBoundFields(*ctx_);

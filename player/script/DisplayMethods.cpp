@@ -6,6 +6,8 @@
 
 #include "player/Text.h"
 #include "player/script/DisplayGeometry.h"
+#include "player/script/LoadVarsObject.h"
+#include "player/script/MovieLoads.h"
 #include "player/script/Support.h"
 
 namespace player {
@@ -111,8 +113,9 @@ void CopyMembers(Machine& m, Object& from, const Value& to) {
 // attachMovie(linkage name, instance name, depth)
 void AttachMovie(Machine& m, DisplayObject& d, Args& args, Value& out) {
   double depth = Arg(m, args, 2);
-  auto it = args.empty() ? m.ctx.movie->exports.end() : m.ctx.movie->exports.find(Lower(m.Str(args[0])));
-  if (it == m.ctx.movie->exports.end() || !ValidDepth(depth) || m.ctx.liveScripted >= kMaxScripted ||
+  const auto& exports = d.clip->movie->exports;  // the movie the clip came from
+  auto it = args.empty() ? exports.end() : exports.find(Lower(m.Str(args[0])));
+  if (it == exports.end() || !ValidDepth(depth) || m.ctx.liveScripted >= kMaxScripted ||
       m.ctx.creationBudget <= 0)
     return;
   auto obj = d.clip->AddScripted(int32_t(depth) + kDepthOffset, args.size() > 1 ? m.Str(args[1]) : "");
@@ -233,8 +236,10 @@ void Remove(Machine& m, DisplayObject& d, Args&, Value&) {
 
 // The main timeline counts its file; a sprite the bytes of its tags (every byte is loaded).
 void BytesTotal(Machine& m, DisplayObject& d, Args&, Value& out) {
-  const bool root = d.clip->parent == nullptr || &d.clip->timeline == &m.ctx.movie->main;
-  out = Value::Number(root ? double(m.ctx.movie->header.fileLength) : double(d.clip->timeline.bytes));
+  const Movie& movie = *d.clip->movie;
+  const bool root = &d.clip->timeline == &movie.main;
+  out = Value::Number(root ? double(movie.header.fileLength) : double(d.clip->timeline.bytes));
+  (void)m;
 }
 
 const std::unordered_map<std::string, MethodEntry>& Methods() {
@@ -279,6 +284,16 @@ const std::unordered_map<std::string, MethodEntry>& Methods() {
       {"hittest", {On::Clips, HitTest}},
       {"getinstanceatdepth", {On::Clips, GetInstanceAtDepth}},
       {"getbytesloaded", {On::Clips, BytesTotal}},
+      // Loading files beside the movie into the clip
+      {"loadmovie", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) {
+                       if (!a.empty()) RequestMovieLoad(m.ctx, d, m.Str(a[0]), Value());
+                     }}},
+      {"unloadmovie", {On::Clips, [](Machine& m, DisplayObject& d, Args&, Value&) {
+                         RequestMovieLoad(m.ctx, d, "", Value());
+                       }}},
+      {"loadvariables", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) {
+                           if (!a.empty()) RequestLoad(m, Value::Display(d.shared_from_this()), m.Str(a[0]), true);
+                         }}},
       {"getbytestotal", {On::Clips, BytesTotal}},
       // The drawing API
       {"moveto", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) {
@@ -345,6 +360,7 @@ Value MethodThunk(Machine& m, const Value& self, Args& args) {
 // The names as scripts spell them (the table keys are lower case).
 constexpr const char* kMethodNames[] = {
     "play", "stop", "nextFrame", "prevFrame", "gotoAndPlay", "gotoAndStop", "getNextHighestDepth", "attachMovie",
+    "loadMovie", "unloadMovie", "loadVariables",
     "createEmptyMovieClip", "createTextField", "duplicateMovieClip", "swapDepths", "getDepth", "removeMovieClip",
     "removeTextField", "setMask", "getBytesLoaded", "getBytesTotal", "moveTo", "lineTo", "curveTo", "lineStyle",
     "beginFill", "beginGradientFill", "endFill", "clear", "setTextFormat", "setNewTextFormat", "getTextFormat",

@@ -5,6 +5,7 @@
 #include "player/Sounds.h"
 #include "player/script/Executor.h"
 #include "player/script/LoadVarsObject.h"
+#include "player/script/MovieLoads.h"
 
 namespace player {
 
@@ -194,15 +195,24 @@ void Executor::OpCall(const ActionRecord&) {
   EndIfRemoved();
 }
 
-// getURL, loadMovie, loadVariables: only loadVariables of a file beside the movie does anything
-// (nothing reaches the network; movies are not loaded into others).
+// getURL, loadMovie, loadVariables: loads of files beside the movie into timelines; nothing
+// reaches the network, so getURL to a window does nothing.
 void Executor::OpGetUrl2(const ActionRecord& r) {
   Value target = Pop();
   Value url = Pop();
-  constexpr uint8_t kLoadVariables = 0x40;
-  if (r.length < 1 || !(r.body[0] & kLoadVariables)) return;
-  auto clip = target.type == Value::Type::Display ? target.Target() : Hold(ResolvePath(m_.Str(target)));
-  if (clip && clip->clip) RequestLoad(m_, Value::Display(clip), m_.Str(url), true);
+  constexpr uint8_t kLoadVariables = 0x80, kLoadTarget = 0x40;
+  if (r.length < 1) return;
+  const uint8_t flags = r.body[0];
+  const std::string where = target.type == Value::Type::Display ? std::string() : m_.Str(target);
+  const bool level = Lower(where.substr(0, 6)) == "_level";
+  if (!(flags & (kLoadVariables | kLoadTarget)) && !level) return;  // a browser window
+  auto clip = target.type == Value::Type::Display ? target.Target() : Hold(ResolvePath(where));
+  if (!clip || !clip->clip) return;
+  if (flags & kLoadVariables) {
+    RequestLoad(m_, Value::Display(clip), m_.Str(url), true);
+  } else {
+    RequestMovieLoad(ctx_, *clip, m_.Str(url), Value());
+  }
 }
 
 // duplicateMovieClip(target, name, depth)
