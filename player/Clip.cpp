@@ -308,8 +308,10 @@ DisplayObject* Clip::Resolve(const std::string& path) {
     if (name.empty() || name == "." || name == "this") continue;
     Clip* c = d->clip.get();
     if (c == nullptr) return nullptr;  // only timelines have children
-    if (name == "_root" || name == "_level0") {
+    if (name == "_root") {
       d = c->Root()->owner;
+    } else if (name.compare(0, 6, "_level") == 0) {
+      d = LevelNamed(ctx, name);
     } else if (name == ".." || name == "_parent") {
       d = c->parent != nullptr ? c->parent->owner : nullptr;
     } else {
@@ -420,7 +422,7 @@ bool IsPlainShape(const DisplayObject& obj) {
 bool OnStage(const DisplayObject& obj) {
   const DisplayObject* d = &obj;
   for (int guard = 0; guard <= kMaxClipNesting + 1; ++guard) {
-    if (d == obj.ctx->stage) return true;
+    if (d == obj.ctx->stage || d->isLevel) return true;
     if (d->parent == nullptr || d->parent->owner == nullptr) return false;
     d = d->parent->owner;
   }
@@ -451,6 +453,19 @@ void QueueUnload(const std::shared_ptr<DisplayObject>& obj) {
   }
 }
 
+DisplayObject* LevelNamed(Context& ctx, const std::string& lowerName) {
+  if (lowerName.size() <= 6 || lowerName.size() > 16) return nullptr;
+  int32_t n = 0;
+  for (size_t i = 6; i < lowerName.size(); ++i) {
+    if (lowerName[i] < '0' || lowerName[i] > '9') return nullptr;
+    n = n * 10 + (lowerName[i] - '0');
+    if (n > 1000000) return nullptr;
+  }
+  if (n == 0) return const_cast<DisplayObject*>(ctx.stage);
+  auto it = ctx.levels.find(n);
+  return it != ctx.levels.end() ? it->second.get() : nullptr;
+}
+
 std::string TargetPath(const DisplayObject& obj, bool dots) {
   std::vector<const std::string*> names;
   const DisplayObject* d = &obj;
@@ -458,7 +473,7 @@ std::string TargetPath(const DisplayObject& obj, bool dots) {
     names.push_back(&d->name);
     d = d->parent->owner;
   }
-  std::string out = dots ? "_level0" : "";
+  std::string out = dots ? "_level" + std::to_string(d != nullptr && d->isLevel ? d->depth : 0) : "";
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
     out += dots ? "." : "/";
     out += **it;

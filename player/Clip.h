@@ -134,6 +134,8 @@ struct Context {
   std::vector<ClipEntry> clips;
   uint64_t clipSerial = 0;
   const DisplayObject* stage = nullptr;  // the main timeline's object
+  // _level1 and up: movies loaded above the main timeline (_level0), drawn over it in level order.
+  std::map<int32_t, std::shared_ptr<DisplayObject>> levels;
   bool runningQueue = false;  // the action queue or the intervals are running
   std::unordered_set<const void*> initActionsRun;  // the DoInitAction blocks that ran
   // Unload handlers of clips that left the stage: before the frame actions queued.
@@ -206,6 +208,7 @@ struct DisplayObject : std::enable_shared_from_this<DisplayObject> {
   std::unique_ptr<Clip> clip;  // sprite instances and the main timeline
   // Made by a script (createEmptyMovieClip and the like): a timeline jump keeps it.
   bool scripted = false;
+  bool isLevel = false;  // the main timeline of a level above 0 (its depth is the level)
   bool enterFrameListed = false;  // in Context::withEnterFrame
   bool loaded = false;            // its load event is queued: later ticks give it enterFrame
   int placedFrame = -1;           // the parent's frame (0-based) that placed it; -1: a script made it
@@ -292,6 +295,8 @@ void QueueUnload(const std::shared_ptr<DisplayObject>& obj);
 // Runs the initialize and construct work queued after the given marks, now (clips a script made).
 void RunConstructionNow(Context& ctx, size_t initializeMark, size_t constructMark);
 
+// _levelN: the main timeline for 0, else the level's, or null when nothing is loaded there.
+DisplayObject* LevelNamed(Context& ctx, const std::string& lowerName);
 // "_level0.a.b" (dots) or "/a/b" (slashes) for the object.
 std::string TargetPath(const DisplayObject& obj, bool dots);
 std::string Lower(std::string s);

@@ -314,6 +314,7 @@ Player::~Player() {
   // The display list goes before the context it counts in, with the removed clips held for their
   // unload handlers.
   ctx_->unloadQueue.clear();
+  ctx_->levels.clear();
   rootObject_.reset();
 }
 
@@ -440,6 +441,11 @@ void Player::Render(render::Renderer& renderer, const render::Matrix& stageToDev
   // Scripts may move the main timeline like any clip, and draw on it (under its children).
   if (rootObject_->drawing) DrawGeometry(rootObject_->drawing->Geometry(), s, m * rootObject_->matrix, rootObject_->colors);
   DrawClip(*root_, s, m * rootObject_->matrix, rootObject_->colors);
+  for (const auto& [level, obj] : ctx_->levels) {
+    if (!obj || !obj->clip || !obj->visible) continue;
+    if (obj->drawing) DrawGeometry(obj->drawing->Geometry(), s, m * obj->matrix, obj->colors);
+    DrawClip(*obj->clip, s, m * obj->matrix, obj->colors);
+  }
 }
 
 }  // namespace player

@@ -125,6 +125,7 @@ class Executor {
   void OpWaitForFrame2(const swf::ActionRecord& r);
   void OpTrace(const swf::ActionRecord& r);
   void OpCall(const swf::ActionRecord& r);
+  void OpGetUrl(const swf::ActionRecord& r);
   void OpGetUrl2(const swf::ActionRecord& r);
   void OpCloneSprite(const swf::ActionRecord& r);
   void OpRemoveSprite(const swf::ActionRecord& r);

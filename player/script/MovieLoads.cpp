@@ -1,5 +1,6 @@
 #include "player/script/MovieLoads.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "player/LoadedContent.h"
@@ -13,20 +14,29 @@ using Args = std::vector<Value>;
 
 Clip* MainTimeline(Context& ctx) { return ctx.stage != nullptr ? ctx.stage->clip.get() : nullptr; }
 
-// Calls name(args) on every listener of a MovieClipLoader (itself first, unless removed).
+// Tells a MovieClipLoader: loader.broadcastMessage(name, args...), which a script may replace.
 void Broadcast(Machine& m, const Value& loader, const char* name, Args args) {
   if (loader.type != Value::Type::Object) return;
-  Value listeners = m.GetMember(loader, "_listeners");
-  if (listeners.type != Value::Type::Object) return;
+  args.insert(args.begin(), Value::String(name));
+  try {
+    m.CallMethod(loader, "broadcastMessage", args);
+  } catch (const std::exception&) {
+    // A handler's uncaught throw or too deep calls end that message only.
+  }
+}
+
+// broadcastMessage(name, args...): name(args...) on every listener (the loader itself first,
+// unless removed).
+Value BroadcastMessage(Machine& m, const Value& self, Args& a) {
+  Value listeners = m.GetMember(self, "_listeners");
+  if (a.empty() || listeners.type != Value::Type::Object) return Value();
+  const std::string name = m.Str(a[0]);
   std::vector<Value> each = listeners.object->elements;  // a handler may change the list
   for (const Value& l : each) {
-    Args copy = args;
-    try {
-      m.CallMethod(l, name, copy);
-    } catch (const std::exception&) {
-      // A handler's uncaught throw or too deep calls end that handler only.
-    }
+    Args copy(a.begin() + 1, a.end());
+    m.CallMethod(l, name, copy);
   }
+  return Value();
 }
 
 // The clip's old content leaves (its children unload), its variables and drawing go; it shows
@@ -110,9 +120,9 @@ DisplayObject* LoadTarget(Machine& m, const Value& v, bool& level) {
     return d && d->clip ? d.get() : nullptr;
   }
   if (v.type == Value::Type::Number) {
-    if (!std::isfinite(v.number) || v.number < 0) return nullptr;
+    if (!std::isfinite(v.number) || v.number < 0 || v.number > 1e6) return nullptr;
     level = true;
-    return int(v.number) == 0 && main != nullptr ? main->owner : nullptr;
+    return LevelForLoad(m.ctx, "_level" + std::to_string(int(v.number)));
   }
   if (v.type != Value::Type::String) return nullptr;
   Clip* from = m.current != nullptr && m.current->target && m.current->target->clip ? m.current->target->clip.get() : main;
@@ -122,9 +132,10 @@ DisplayObject* LoadTarget(Machine& m, const Value& v, bool& level) {
 
 Value LoadClip(Machine& m, const Value& self, Args& a) {
   if (a.size() < 2) return Value();
+  if (a[0].type != Value::Type::String) return Value::Bool(false);
   bool level = false;
   DisplayObject* d = LoadTarget(m, a[1], level);
-  if (d == nullptr) return Value::Bool(level);  // levels above 0 are not shown: nothing loads there
+  if (d == nullptr) return Value::Bool(false);
   return Value::Bool(RequestMovieLoad(m.ctx, *d, m.Str(a[0]), self));
 }
 
@@ -132,7 +143,7 @@ Value UnloadClip(Machine& m, const Value& self, Args& a) {
   if (a.empty()) return Value();
   bool level = false;
   DisplayObject* d = LoadTarget(m, a[0], level);
-  if (d == nullptr) return Value::Bool(level);
+  if (d == nullptr) return Value::Bool(false);
   return Value::Bool(RequestMovieLoad(m.ctx, *d, "", self));
 }
 
@@ -183,8 +194,34 @@ Value Construct(Machine& m, const Value& self, Args&) {
 
 }  // namespace
 
+DisplayObject* LevelForLoad(Context& ctx, const std::string& lowerName) {
+  if (DisplayObject* there = LevelNamed(ctx, lowerName)) return there;
+  constexpr size_t kMaxLevels = 16;
+  if (lowerName.size() <= 6 || lowerName.compare(0, 6, "_level") != 0 || ctx.levels.size() >= kMaxLevels ||
+      ctx.liveClips >= kMaxLiveClips)
+    return nullptr;
+  int32_t n = 0;
+  for (size_t i = 6; i < lowerName.size(); ++i) {
+    if (lowerName[i] < '0' || lowerName[i] > '9' || n > 100000) return nullptr;
+    n = n * 10 + (lowerName[i] - '0');
+  }
+  auto level = std::make_shared<DisplayObject>(ctx);
+  level->isLevel = true;
+  level->depth = n;
+  level->clip = std::make_unique<Clip>(ctx, EmptyTimeline(), nullptr, level.get());
+  ctx.levels[n] = level;
+  return level.get();
+}
+
 bool RequestMovieLoad(Context& ctx, DisplayObject& target, const std::string& url, const Value& loader) {
   if (ctx.movieLoads.size() >= kMaxPendingLoads || !target.clip) return false;
+  if (url.empty()) {
+    // Unloading before the content came: the loads asked of that clip are given up.
+    auto& loads = ctx.movieLoads;
+    loads.erase(std::remove_if(loads.begin(), loads.end(),
+                               [&](const MovieLoad& l) { return l.target.lock().get() == &target; }),
+                loads.end());
+  }
   ctx.movieLoads.push_back({target.weak_from_this(), url, loader});
   return true;
 }
@@ -204,7 +241,7 @@ void InitMovieClipLoader(Context& ctx, Object& global) {
   if (proto == nullptr) return;
   const std::pair<const char*, NativeFunction> methods[] = {
       {"loadClip", LoadClip},       {"unloadClip", UnloadClip},         {"addListener", AddListener},
-      {"removeListener", RemoveListener}, {"getProgress", GetProgress}};
+      {"removeListener", RemoveListener}, {"getProgress", GetProgress}, {"broadcastMessage", BroadcastMessage}};
   for (const auto& [name, f] : methods) SetBuiltin(ctx, *proto, name, NewFunction(ctx, f));
 }
 

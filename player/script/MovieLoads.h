@@ -16,6 +16,9 @@ void InitMovieClipLoader(Context& ctx, Object& global);
 // the loaded movie's variables) to replace what `target` shows; an empty url unloads it.
 // `loader`: a MovieClipLoader to tell, or undefined. False when too many loads wait already.
 bool RequestMovieLoad(Context& ctx, DisplayObject& target, const std::string& url, const Value& loader);
+// The level a load into "_levelN" goes to (`lowerName` lower case), made empty when it is not
+// there yet; null for a name that is no level or past the number of levels a player keeps.
+DisplayObject* LevelForLoad(Context& ctx, const std::string& lowerName);
 // Delivers the loads asked for: at the end of a tick, when no script runs.
 void RunMovieLoads(Context& ctx);
 

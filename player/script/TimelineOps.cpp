@@ -28,6 +28,7 @@ const std::vector<OpEntry>& TimelineOps() {
       {ActionCode::WaitForFrame2, &Executor::OpWaitForFrame2},
       {ActionCode::Trace, &Executor::OpTrace},
       {ActionCode::Call, &Executor::OpCall},
+      {ActionCode::GetUrl, &Executor::OpGetUrl},
       {ActionCode::GetUrl2, &Executor::OpGetUrl2},
       {ActionCode::CloneSprite, &Executor::OpCloneSprite},
       {ActionCode::RemoveSprite, &Executor::OpRemoveSprite},
@@ -207,12 +208,23 @@ void Executor::OpGetUrl2(const ActionRecord& r) {
   const bool level = Lower(where.substr(0, 6)) == "_level";
   if (!(flags & (kLoadVariables | kLoadTarget)) && !level) return;  // a browser window
   auto clip = target.type == Value::Type::Display ? target.Target() : Hold(ResolvePath(where));
+  if (!clip && level && !(flags & kLoadVariables)) clip = Hold(LevelForLoad(ctx_, Lower(where)));
   if (!clip || !clip->clip) return;
   if (flags & kLoadVariables) {
     RequestLoad(m_, Value::Display(clip), m_.Str(url), true);
   } else {
     RequestMovieLoad(ctx_, *clip, m_.Str(url), Value());
   }
+}
+
+// getURL(url, window) with both known when the movie was made: loadMovieNum into a level is the
+// only one that does anything here.
+void Executor::OpGetUrl(const ActionRecord& r) {
+  swf::Reader body = r.Body();
+  std::string url = body.String();
+  std::string where = Lower(body.String());
+  if (where.compare(0, 6, "_level") != 0) return;
+  if (DisplayObject* level = LevelForLoad(ctx_, where)) RequestMovieLoad(ctx_, *level, url, Value());
 }
 
 // duplicateMovieClip(target, name, depth)

@@ -91,7 +91,10 @@ Value Executor::GetPlain(const std::string& name) {
   if (lower == "super" && act_.locals != nullptr && m_.version >= 6) return m_.SuperObject(act_);
   if (lostTarget_ && act_.locals == nullptr) return Value();
   if (t != nullptr && t->clip) {
-    if (lower == "_root" || lower == "_level0") return Value::Display(Hold(t->clip->Root()->owner));
+    if (lower == "_root") return Value::Display(Hold(t->clip->Root()->owner));
+    if (lower.compare(0, 6, "_level") == 0) {
+      if (DisplayObject* level = LevelNamed(ctx_, lower)) return Value::Display(Hold(level));
+    }
     if (lower == "_parent") return t->clip->parent ? Value::Display(Hold(t->clip->parent->owner)) : Value();
   }
   std::string key = m_.Key(name);
