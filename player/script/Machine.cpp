@@ -284,6 +284,10 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
       if (!d) return Value();
       if (GetDisplayProperty(*this, *d, name, out)) return out;
       std::string key = Key(name);
+      if (key == "__proto__") {
+        Object* proto = PrototypeOf(object);
+        return proto != nullptr ? Value::Obj(proto) : Value();
+      }
       Object* start = d->vars != nullptr ? d->vars : d->clip ? ctx.movieClipProto : ctx.textFieldProto;
       if (FindMember(start, key, object, out)) return out;
       if (d->clip) {

@@ -64,22 +64,26 @@ void Replace(Context& ctx, DisplayObject& d, const std::shared_ptr<const Movie>&
   ctx.changed = true;
 }
 
-void Deliver(Context& ctx, MovieLoad& load) {
+// An empty clip of one frame: what unloadMovie leaves, and what a file that is neither a movie
+// nor an image loads as.
+std::shared_ptr<const Movie> EmptyMovie() {
+  static const auto empty = [] {
+    auto movie = std::make_shared<Movie>();
+    movie->main.frames.resize(1);
+    return std::shared_ptr<const Movie>(movie);
+  }();
+  return empty;
+}
+
+// The file arrives: the clip shows its content (not started yet) and the loader hears of the
+// start, progress and completion. False when nothing was loaded.
+bool Deliver(Context& ctx, Machine& m, MovieLoad& load) {
   auto d = load.target.lock();
-  Clip* main = MainTimeline(ctx);
-  if (!d || !d->clip || main == nullptr) return;
-  Machine m(ctx, *main);
+  if (!d || !d->clip) return false;
   const Value target = Value::Display(d);
   if (load.url.empty()) {
-    // unloadMovie: an empty clip of one frame takes the content's place.
-    static const auto empty = [] {
-      auto movie = std::make_shared<Movie>();
-      movie->main.frames.resize(1);
-      return std::shared_ptr<const Movie>(movie);
-    }();
-    Replace(ctx, *d, empty);
-    d->clip->Start();
-    return;
+    Replace(ctx, *d, EmptyMovie());
+    return true;
   }
   std::string path = load.url, query;
   if (size_t q = path.find('?'); q != std::string::npos) {
@@ -87,27 +91,26 @@ void Deliver(Context& ctx, MovieLoad& load) {
     path.resize(q);
   }
   std::string bytes;
-  std::shared_ptr<const Movie> movie;
-  if (ctx.readFile && ctx.loadedMovies.size() < kMaxLoadedMovies && ctx.readFile(path, bytes) &&
-      ctx.loadedBytes + bytes.size() <= kMaxLoadedBytes)
-    movie = LoadContent(bytes);
-  if (!movie) {
+  if (!ctx.readFile || ctx.loadedMovies.size() >= kMaxLoadedMovies || !ctx.readFile(path, bytes) ||
+      ctx.loadedBytes + bytes.size() > kMaxLoadedBytes) {
     Broadcast(m, load.loader, "onLoadError", {target, Value::String("URLNotFound"), Value::Number(0)});
-    return;
+    return false;
   }
-  ctx.loadedMovies.push_back(movie);
-  ctx.loadedBytes += bytes.size();
+  std::shared_ptr<const Movie> movie = LoadContent(bytes);
+  const double size = movie ? double(bytes.size()) : 0;
+  if (movie) {
+    ctx.loadedMovies.push_back(movie);
+    ctx.loadedBytes += bytes.size();
+  } else {
+    movie = EmptyMovie();
+  }
   Replace(ctx, *d, movie);
-  const double size = double(bytes.size());
+  // The pairs after '?' are the loaded movie's variables before its first frame runs.
+  if (!query.empty()) DecodeVariables(m, target, query);
   Broadcast(m, load.loader, "onLoadStart", {target});
   Broadcast(m, load.loader, "onLoadProgress", {target, Value::Number(size), Value::Number(size)});
   Broadcast(m, load.loader, "onLoadComplete", {target, Value::Number(0)});
-  if (!d->clip) return;
-  // The pairs after '?' are the loaded movie's variables before its first frame runs.
-  if (!query.empty()) DecodeVariables(m, target, query);
-  d->clip->Start();
-  RunActionQueue(ctx);
-  Broadcast(m, load.loader, "onLoadInit", {target});
+  return true;
 }
 
 // A loadClip or unloadClip target: a clip, a path to one, or a level number (0: the main
@@ -227,12 +230,24 @@ bool RequestMovieLoad(Context& ctx, DisplayObject& target, const std::string& ur
 }
 
 void RunMovieLoads(Context& ctx) {
-  if (ctx.movieLoads.empty() || ctx.halted) return;
+  Clip* main = MainTimeline(ctx);
+  if (ctx.movieLoads.empty() || ctx.halted || main == nullptr) return;
   std::vector<MovieLoad> loads;
   loads.swap(ctx.movieLoads);
+  Machine m(ctx, *main);
+  std::vector<MovieLoad> arrived;
   for (MovieLoad& load : loads) {
     if (ctx.actionBudget <= 0) break;
-    Deliver(ctx, load);
+    if (Deliver(ctx, m, load)) arrived.push_back(std::move(load));
+  }
+  // The new content runs its first frame; then each loader hears that it is ready, the clips in
+  // the order they are stepped (newest first).
+  for (const MovieLoad& load : arrived)
+    if (auto d = load.target.lock(); d && d->clip) d->clip->Start();
+  RunActionQueue(ctx);
+  for (auto it = arrived.rbegin(); it != arrived.rend(); ++it) {
+    auto d = it->target.lock();
+    if (d && d->clip && !it->url.empty()) Broadcast(m, it->loader, "onLoadInit", {Value::Display(d)});
   }
 }
 
