@@ -255,7 +255,9 @@ class Loader {
         unsigned count = r.U16();
         for (unsigned i = 0; i < count && r.Remaining() > 0; ++i) {
           uint16_t id = r.U16();
-          movie_.exports[Lower(r.String())] = id;
+          std::string name = r.String();
+          movie_.exportSpelling[Lower(name)] = name;
+          movie_.exports[Lower(name)] = id;
         }
         break;
       }

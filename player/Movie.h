@@ -141,6 +141,7 @@ class Movie {
   std::unordered_map<uint16_t, Character> characters;
   std::unordered_map<uint16_t, std::shared_ptr<const Font>> fonts;
   std::unordered_map<std::string, uint16_t> exports;  // ExportAssets: lower-cased name -> character
+  std::unordered_map<std::string, std::string> exportSpelling;  // lower-cased name -> as exported
   MovieSounds sounds;
   // The machine's fonts, for text fields whose font has no glyphs; null draws no such text.
   std::shared_ptr<DeviceTextFonts> deviceText;

@@ -24,7 +24,7 @@ struct MethodEntry {
 };
 
 bool ValidDepth(double depth) {
-  return std::isfinite(depth) && depth >= -kDepthOffset && depth <= 2130690045.0 - kDepthOffset;
+  return std::isfinite(depth) && depth >= -kDepthOffset && depth < 2130690045.0;
 }
 
 void Move(Machine& m, DisplayObject& d, TimelineAction::Kind kind) {
@@ -129,8 +129,9 @@ void AttachMovie(Machine& m, DisplayObject& d, Args& args, Value& out) {
 }
 
 // setMask(null) or setMask(undefined) ends the mask; a clip, or a path or variable naming one,
-// sets it; anything else (no argument, a name that leads nowhere) leaves it as it is.
-void SetMask(Machine& m, DisplayObject& d, Args& args, Value&) {
+// sets it; anything else (no argument, a name that leads nowhere) leaves it as it is. True when
+// the mask was set or ended, false for what names no clip, undefined without an argument.
+void SetMask(Machine& m, DisplayObject& d, Args& args, Value& out) {
   if (args.empty()) return;
   std::shared_ptr<DisplayObject> mask;
   const Value& a = args[0];
@@ -153,6 +154,7 @@ void SetMask(Machine& m, DisplayObject& d, Args& args, Value&) {
     if (named != nullptr) mask = named->weak_from_this().lock();
   }
   bool clear = a.type == Value::Type::Null || a.type == Value::Type::Undefined;
+  out = Value::Bool(clear || mask);
   if (!clear && (!mask || mask.get() == &d)) return;
   if (auto old = d.mask.lock()) old->maskOf.reset();
   d.mask.reset();

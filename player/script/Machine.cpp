@@ -175,14 +175,15 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
   act.callee = function;
   act.superBase = superBase != nullptr ? superBase : PrototypeOf(self);
   act.target = f->home.lock();
-  if (act.target && ctx.stage != nullptr && OnStage(*ctx.stage) && !OnStage(*act.target)) {
+  if (!f->homePath.empty() && ctx.stage != nullptr && (!act.target || !OnStage(*act.target))) {
     // Its timeline left the stage: one placed again at the same path takes its place, else the
-    // clip it is called on, else the caller's timeline.
-    act.target.reset();
-    if (ctx.stage->clip && !f->homePath.empty())
-      if (DisplayObject* again = ctx.stage->clip->Resolve(f->homePath)) act.target = again->weak_from_this().lock();
-    if (!act.target)
-      if (auto clip = self.Target(); clip && clip->clip && OnStage(*clip)) act.target = clip;
+    // clip it is called on, else the caller's timeline (code run off the stage keeps its own).
+    std::shared_ptr<DisplayObject> instead;
+    if (ctx.stage->clip)
+      if (DisplayObject* again = ctx.stage->clip->Resolve(f->homePath)) instead = again->weak_from_this().lock();
+    if (auto clip = self.Target(); !instead && clip && clip->clip && OnStage(*clip)) instead = clip;
+    if (!instead && current != nullptr && current->target && OnStage(*current->target)) instead = current->target;
+    if (instead) act.target = std::move(instead);
   }
   // SWF 5 had no closures: a function runs on the timeline of the clip it is called on, else on
   // the caller's.
