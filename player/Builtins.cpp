@@ -21,6 +21,7 @@
 #include "player/script/LoadVarsObject.h"
 #include "player/script/TextFormatObject.h"
 #include "player/script/TextSnapshotObject.h"
+#include "player/script/MovieLoads.h"
 #include "player/script/UrlCoding.h"
 #include "player/script/XmlObject.h"
 #include "player/script/Support.h"
@@ -252,8 +253,13 @@ Value ColorGetTransform(Machine& m, const Value& self, std::vector<Value>&) {
 // constructor's prototype and run it.
 Value RegisterClass(Machine& m, const Value&, std::vector<Value>& a) {
   if (a.size() < 2) return Value::Bool(false);
-  auto it = m.ctx.movie->exports.find(Lower(m.Str(a[0])));
+  const std::string name = m.Str(a[0]);
+  auto it = m.ctx.movie->exports.find(Lower(name));
   if (it == m.ctx.movie->exports.end()) return Value::Bool(false);
+  // From SWF 7 on the linkage name must be spelled as exported (attachMovie ignores case).
+  auto spelled = m.ctx.movie->exportSpelling.find(Lower(name));
+  if (m.version >= 7 && spelled != m.ctx.movie->exportSpelling.end() && spelled->second != name)
+    return Value::Bool(false);
   if (a[1].type == Value::Type::Object && a[1].object->IsFunction()) {
     m.ctx.classes[it->second] = a[1].object;
   } else {
@@ -444,6 +450,7 @@ void InitGlobals(Context& ctx) {
   InitTextFormat(ctx, *g);
   InitSystemObjects(ctx, *g);
   InitLocalConnection(ctx, *g);
+  InitMovieClipLoader(ctx, *g);
   Object* math = ctx.heap.New();
   if (math != nullptr) {
     const std::pair<const char*, NativeFunction> fns[] = {

@@ -69,8 +69,8 @@ Object* DisplayObject::Vars() {
   return vars;
 }
 
-Clip::Clip(Context& context, const Timeline& tl, Clip* parentClip, DisplayObject* ownerObject)
-    : ctx(context), timeline(tl), parent(parentClip), owner(ownerObject),
+Clip::Clip(Context& context, const Timeline& tl, Clip* parentClip, DisplayObject* ownerObject, const Movie* from)
+    : ctx(context), timeline(tl), movie(from ? from : parentClip ? parentClip->movie : context.movie), parent(parentClip), owner(ownerObject),
       nesting(parentClip ? parentClip->nesting + 1 : 0), bornTick(context.tick), serial(++context.clipSerial) {
   ++ctx.liveClips;
   // Listed once it runs: clips that scripts make go through the same list.
@@ -138,7 +138,7 @@ void Clip::ApplyFrame(int f) {
 
 void Clip::SetCharacter(DisplayObject& obj, uint16_t id) {
   obj.characterId = id;
-  obj.character = ctx.movie->Find(id);
+  obj.character = movie->Find(id);
   obj.clip.reset();
   obj.field.reset();
   obj.morphRatio = -1;
@@ -208,11 +208,11 @@ void Clip::Place(const swf::PlaceObject& p, const std::shared_ptr<const std::vec
     obj->clipEvents = clipEvents;
     if (!p.hasName && obj->name.empty()) {
       // Unnamed sprites and text fields get the names the original player gave them.
-      const Character* c = ctx.movie->Find(p.characterId);
+      const Character* c = movie->Find(p.characterId);
       if (c != nullptr && (c->kind == Character::Kind::Sprite || c->kind == Character::Kind::EditText))
         obj->name = "instance" + std::to_string(++ctx.instanceCount);
     }
-    const Character* c = ctx.movie->Find(p.characterId);
+    const Character* c = movie->Find(p.characterId);
     if (clipEvents && c != nullptr && c->kind == Character::Kind::Sprite) {
       // Initialize handlers run before any constructor, construct handlers before the frame actions.
       for (const auto& e : *clipEvents) {
@@ -308,8 +308,10 @@ DisplayObject* Clip::Resolve(const std::string& path) {
     if (name.empty() || name == "." || name == "this") continue;
     Clip* c = d->clip.get();
     if (c == nullptr) return nullptr;  // only timelines have children
-    if (name == "_root" || name == "_level0") {
+    if (name == "_root") {
       d = c->Root()->owner;
+    } else if (name.compare(0, 6, "_level") == 0) {
+      d = LevelNamed(ctx, name);
     } else if (name == ".." || name == "_parent") {
       d = c->parent != nullptr ? c->parent->owner : nullptr;
     } else {
@@ -420,7 +422,7 @@ bool IsPlainShape(const DisplayObject& obj) {
 bool OnStage(const DisplayObject& obj) {
   const DisplayObject* d = &obj;
   for (int guard = 0; guard <= kMaxClipNesting + 1; ++guard) {
-    if (d == obj.ctx->stage) return true;
+    if (d == obj.ctx->stage || d->isLevel) return true;
     if (d->parent == nullptr || d->parent->owner == nullptr) return false;
     d = d->parent->owner;
   }
@@ -451,6 +453,19 @@ void QueueUnload(const std::shared_ptr<DisplayObject>& obj) {
   }
 }
 
+DisplayObject* LevelNamed(Context& ctx, const std::string& lowerName) {
+  if (lowerName.size() <= 6 || lowerName.size() > 16) return nullptr;
+  int32_t n = 0;
+  for (size_t i = 6; i < lowerName.size(); ++i) {
+    if (lowerName[i] < '0' || lowerName[i] > '9') return nullptr;
+    n = n * 10 + (lowerName[i] - '0');
+    if (n > 1000000) return nullptr;
+  }
+  if (n == 0) return const_cast<DisplayObject*>(ctx.stage);
+  auto it = ctx.levels.find(n);
+  return it != ctx.levels.end() ? it->second.get() : nullptr;
+}
+
 std::string TargetPath(const DisplayObject& obj, bool dots) {
   std::vector<const std::string*> names;
   const DisplayObject* d = &obj;
@@ -458,7 +473,7 @@ std::string TargetPath(const DisplayObject& obj, bool dots) {
     names.push_back(&d->name);
     d = d->parent->owner;
   }
-  std::string out = dots ? "_level0" : "";
+  std::string out = dots ? "_level" + std::to_string(d != nullptr && d->isLevel ? d->depth : 0) : "";
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
     out += dots ? "." : "/";
     out += **it;

@@ -93,6 +93,18 @@ struct QueuedBlock {
 };
 constexpr int kMaxQueuedBlocks = 100000;
 
+// A movie or image that a script asked to load into a clip (loadMovie, MovieClipLoader), or to
+// unload from it; it arrives between ticks.
+struct MovieLoad {
+  std::weak_ptr<DisplayObject> target;
+  std::string url;  // empty: unload
+  Value loader;     // the MovieClipLoader told of its progress, or undefined
+};
+constexpr size_t kMaxPendingLoads = 256;
+// Movies and images loaded into clips while a player runs, and their bytes: past either, loads fail.
+constexpr size_t kMaxLoadedMovies = 64;
+constexpr size_t kMaxLoadedBytes = 64 << 20;
+
 struct Context {
   const Movie* movie = nullptr;
   int version = 8;  // the movie's SWF version: conversions and name matching depend on it
@@ -130,10 +142,16 @@ struct Context {
   std::vector<ClipEntry> clips;
   uint64_t clipSerial = 0;
   const DisplayObject* stage = nullptr;  // the main timeline's object
+  // _level1 and up: movies loaded above the main timeline (_level0), drawn over it in level order.
+  std::map<int32_t, std::shared_ptr<DisplayObject>> levels;
   bool runningQueue = false;  // the action queue or the intervals are running
   std::unordered_set<const void*> initActionsRun;  // the DoInitAction blocks that ran
   // Unload handlers of clips that left the stage: before the frame actions queued.
   std::deque<QueuedBlock> unloadQueue;
+  std::vector<MovieLoad> movieLoads;  // waiting for the end of the tick
+  // Loaded movies, held while the player runs (their clips point into them).
+  std::vector<std::shared_ptr<const Movie>> loadedMovies;
+  size_t loadedBytes = 0;
   Heap heap;
   Object* globals = nullptr;
   // The built-in prototypes: what plain objects, functions, arrays and wrapped primitives inherit.
@@ -199,6 +217,7 @@ struct DisplayObject : std::enable_shared_from_this<DisplayObject> {
   std::unique_ptr<Clip> clip;  // sprite instances and the main timeline
   // Made by a script (createEmptyMovieClip and the like): a timeline jump keeps it.
   bool scripted = false;
+  bool isLevel = false;  // the main timeline of a level above 0 (its depth is the level)
   bool enterFrameListed = false;  // in Context::withEnterFrame
   bool loaded = false;            // its load event is queued: later ticks give it enterFrame
   int placedFrame = -1;           // the parent's frame (0-based) that placed it; -1: a script made it
@@ -230,13 +249,15 @@ struct DisplayObject : std::enable_shared_from_this<DisplayObject> {
 };
 
 struct Clip {
-  Clip(Context& context, const Timeline& timeline, Clip* parent, DisplayObject* owner);
+  // `movie`: the movie the timeline belongs to; null: the parent's (the player's for a main timeline).
+  Clip(Context& context, const Timeline& timeline, Clip* parent, DisplayObject* owner, const Movie* movie = nullptr);
   ~Clip();
   Clip(const Clip&) = delete;
   Clip& operator=(const Clip&) = delete;
 
   Context& ctx;
   const Timeline& timeline;
+  const Movie* movie;     // whose dictionary the timeline's characters come from
   Clip* parent;           // null for the main timeline or once the parent is gone
   DisplayObject* owner;   // the display object showing this clip
   int nesting;
@@ -283,6 +304,8 @@ void QueueUnload(const std::shared_ptr<DisplayObject>& obj);
 // Runs the initialize and construct work queued after the given marks, now (clips a script made).
 void RunConstructionNow(Context& ctx, size_t initializeMark, size_t constructMark);
 
+// _levelN: the main timeline for 0, else the level's, or null when nothing is loaded there.
+DisplayObject* LevelNamed(Context& ctx, const std::string& lowerName);
 // "_level0.a.b" (dots) or "/a/b" (slashes) for the object.
 std::string TargetPath(const DisplayObject& obj, bool dots);
 std::string Lower(std::string s);

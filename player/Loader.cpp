@@ -134,6 +134,7 @@ class Loader {
     uint16_t id = r.U16();
     int frames = r.U16();
     auto timeline = std::make_shared<Timeline>();
+    timeline->bytes = r.Remaining();
     ReadTimeline(r.Current(), r.Remaining(), *timeline, frames, nesting);
     Character c;
     c.kind = Character::Kind::Sprite;
@@ -276,7 +277,9 @@ class Loader {
         unsigned count = r.U16();
         for (unsigned i = 0; i < count && r.Remaining() > 0; ++i) {
           uint16_t id = r.U16();
-          movie_.exports[Lower(r.String())] = id;
+          std::string name = r.String();
+          movie_.exportSpelling[Lower(name)] = name;
+          movie_.exports[Lower(name)] = id;
         }
         break;
       }

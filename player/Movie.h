@@ -123,6 +123,7 @@ struct Timeline {
   std::vector<Frame> frames;          // at least one
   std::map<std::string, int> labels;  // lower-cased label -> 0-based frame
   int totalFrames = 1;
+  size_t bytes = 0;  // a sprite's tags, as getBytesTotal counts them
   std::shared_ptr<const swf::SoundStreamHead> stream;  // SoundStreamHead: the format of its blocks
 };
 
@@ -149,6 +150,7 @@ class Movie {
   std::unordered_map<uint16_t, Character> characters;
   std::unordered_map<uint16_t, std::shared_ptr<const Font>> fonts;
   std::unordered_map<std::string, uint16_t> exports;  // ExportAssets: lower-cased name -> character
+  std::unordered_map<std::string, std::string> exportSpelling;  // lower-cased name -> as exported
   MovieSounds sounds;
   // The machine's fonts, for text fields whose font has no glyphs; null draws no such text.
   std::shared_ptr<DeviceTextFonts> deviceText;

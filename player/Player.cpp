@@ -10,6 +10,7 @@
 #include "player/Script.h"
 #include "player/ShapeBuilder.h"
 #include "player/Sounds.h"
+#include "player/script/MovieLoads.h"
 #include "player/script/XmlObject.h"
 #include "sound/Samples.h"
 
@@ -336,6 +337,7 @@ Player::~Player() {
   // The display list goes before the context it counts in, with the removed clips held for their
   // unload handlers.
   ctx_->unloadQueue.clear();
+  ctx_->levels.clear();
   rootObject_.reset();
 }
 
@@ -372,6 +374,8 @@ void Player::BeginTick() {
 void Player::EndTick() {
   // Files the tick's scripts asked for are beside the movie: they arrive before the frame shows.
   RunXmlLoads(*ctx_, *root_);
+  RunMovieLoads(*ctx_);
+  root_ = rootObject_->clip.get();  // a movie loaded into the main timeline replaced it
   RunActionQueue(*ctx_);
   RunTargetedActions();
   UpdateBoundFields(*ctx_);
@@ -460,6 +464,11 @@ void Player::Render(render::Renderer& renderer, const render::Matrix& stageToDev
   // Scripts may move the main timeline like any clip, and draw on it (under its children).
   if (rootObject_->drawing) DrawGeometry(rootObject_->drawing->Geometry(), s, m * rootObject_->matrix, rootObject_->colors);
   DrawClip(*root_, s, m * rootObject_->matrix, rootObject_->colors);
+  for (const auto& [level, obj] : ctx_->levels) {
+    if (!obj || !obj->clip || !obj->visible) continue;
+    if (obj->drawing) DrawGeometry(obj->drawing->Geometry(), s, m * obj->matrix, obj->colors);
+    DrawClip(*obj->clip, s, m * obj->matrix, obj->colors);
+  }
 }
 
 }  // namespace player

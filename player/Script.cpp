@@ -308,6 +308,7 @@ void CollectGarbage(Context& ctx) {
     for (const auto& v : i.args) Heap::Mark(v);
   }
   for (DisplayObject* d : ctx.withVars) Heap::Mark(d->vars);
+  for (const auto& load : ctx.movieLoads) Heap::Mark(load.loader);
   MarkSounds(ctx);
   ctx.heap.Sweep();
   ctx.heapAtCollection = ctx.heap.Size();

@@ -307,7 +307,7 @@ void PlayFrameSounds(Clip& clip) {
       if (fs.streamBlock) {
         if (fs.block) FeedStream(*s, clip, *fs.block);
       } else {
-        StartEventSound(*s, *clip.ctx.movie, clip, fs.start);
+        StartEventSound(*s, *clip.movie, clip, fs.start);
       }
     } catch (const std::bad_alloc&) {
       // Out of memory for sound: the movie plays on without it.

@@ -75,6 +75,7 @@ struct Object {
   std::shared_ptr<const FunctionCode> code;
   std::vector<Object*> scope;             // activations around the definition, outermost first
   std::weak_ptr<DisplayObject> home;      // the timeline it was defined on
+  std::string homePath;  // and its path: a timeline of that path stands in once it left the stage
   NativeFunction native = nullptr;
   const char* nativeName = nullptr;  // a native that serves several names: the one it was made for
   std::weak_ptr<DisplayObject> transformOf;  // clip.transform: its matrix is the clip's

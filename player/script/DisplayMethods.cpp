@@ -6,6 +6,8 @@
 
 #include "player/Text.h"
 #include "player/script/DisplayGeometry.h"
+#include "player/script/LoadVarsObject.h"
+#include "player/script/MovieLoads.h"
 #include "player/script/Support.h"
 #include "player/script/TextSnapshotObject.h"
 
@@ -40,7 +42,7 @@ struct MethodEntry {
 };
 
 bool ValidDepth(double depth) {
-  return std::isfinite(depth) && depth >= -kDepthOffset && depth <= 2130690045.0 - kDepthOffset;
+  return std::isfinite(depth) && depth >= -kDepthOffset && depth < 2130690045.0;
 }
 
 void Move(Machine& m, DisplayObject& d, TimelineAction::Kind kind) {
@@ -129,8 +131,9 @@ void CopyMembers(Machine& m, Object& from, const Value& to) {
 // attachMovie(linkage name, instance name, depth)
 void AttachMovie(Machine& m, DisplayObject& d, Args& args, Value& out) {
   double depth = Arg(m, args, 2);
-  auto it = args.empty() ? m.ctx.movie->exports.end() : m.ctx.movie->exports.find(Lower(m.Str(args[0])));
-  if (it == m.ctx.movie->exports.end() || !ValidDepth(depth) || m.ctx.liveScripted >= kMaxScripted ||
+  const auto& exports = d.clip->movie->exports;  // the movie the clip came from
+  auto it = args.empty() ? exports.end() : exports.find(Lower(m.Str(args[0])));
+  if (it == exports.end() || !ValidDepth(depth) || m.ctx.liveScripted >= kMaxScripted ||
       m.ctx.creationBudget <= 0)
     return;
   auto obj = d.clip->AddScripted(int32_t(depth) + kDepthOffset, args.size() > 1 ? m.Str(args[1]) : "");
@@ -144,8 +147,9 @@ void AttachMovie(Machine& m, DisplayObject& d, Args& args, Value& out) {
 }
 
 // setMask(null) or setMask(undefined) ends the mask; a clip, or a path or variable naming one,
-// sets it; anything else (no argument, a name that leads nowhere) leaves it as it is.
-void SetMask(Machine& m, DisplayObject& d, Args& args, Value&) {
+// sets it; anything else (no argument, a name that leads nowhere) leaves it as it is. True when
+// the mask was set or ended, false for what names no clip, undefined without an argument.
+void SetMask(Machine& m, DisplayObject& d, Args& args, Value& out) {
   if (args.empty()) return;
   std::shared_ptr<DisplayObject> mask;
   const Value& a = args[0];
@@ -168,6 +172,7 @@ void SetMask(Machine& m, DisplayObject& d, Args& args, Value&) {
     if (named != nullptr) mask = named->weak_from_this().lock();
   }
   bool clear = a.type == Value::Type::Null || a.type == Value::Type::Undefined;
+  out = Value::Bool(clear || mask);
   if (!clear && (!mask || mask.get() == &d)) return;
   if (auto old = d.mask.lock()) old->maskOf.reset();
   d.mask.reset();
@@ -249,6 +254,14 @@ void Remove(Machine& m, DisplayObject& d, Args&, Value&) {
   m.ctx.changed = true;
 }
 
+// The main timeline counts its file; a sprite the bytes of its tags (every byte is loaded).
+void BytesTotal(Machine& m, DisplayObject& d, Args&, Value& out) {
+  const Movie& movie = *d.clip->movie;
+  const bool root = &d.clip->timeline == &movie.main;
+  out = Value::Number(root ? double(movie.header.fileLength) : double(d.clip->timeline.bytes));
+  (void)m;
+}
+
 const std::unordered_map<std::string, MethodEntry>& Methods() {
   static const std::unordered_map<std::string, MethodEntry> table = {
       // Timeline moves
@@ -290,12 +303,18 @@ const std::unordered_map<std::string, MethodEntry>& Methods() {
       {"getrect", {On::Both, GetBounds}},
       {"hittest", {On::Clips, HitTest}},
       {"getinstanceatdepth", {On::Clips, GetInstanceAtDepth}},
-      {"getbytesloaded", {On::Clips, [](Machine& m, DisplayObject&, Args&, Value& out) {
-                            out = Value::Number(double(m.ctx.movie->header.fileLength));
-                          }}},
-      {"getbytestotal", {On::Clips, [](Machine& m, DisplayObject&, Args&, Value& out) {
-                           out = Value::Number(double(m.ctx.movie->header.fileLength));
+      {"getbytesloaded", {On::Clips, BytesTotal}},
+      // Loading files beside the movie into the clip
+      {"loadmovie", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) {
+                       if (!a.empty()) RequestMovieLoad(m.ctx, d, m.Str(a[0]), Value());
+                     }}},
+      {"unloadmovie", {On::Clips, [](Machine& m, DisplayObject& d, Args&, Value&) {
+                         RequestMovieLoad(m.ctx, d, "", Value());
+                       }}},
+      {"loadvariables", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) {
+                           if (!a.empty()) RequestLoad(m, Value::Display(d.shared_from_this()), m.Str(a[0]), true);
                          }}},
+      {"getbytestotal", {On::Clips, BytesTotal}},
       // The drawing API
       {"moveto", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) {
                     Drawn(m, d, [&](Drawing& g) { g.MoveTo(Arg(m, a, 0), Arg(m, a, 1)); });
@@ -370,6 +389,7 @@ Value MethodThunk(Machine& m, const Value& self, Args& args) {
 // The names as scripts spell them (the table keys are lower case).
 constexpr const char* kMethodNames[] = {
     "play", "stop", "nextFrame", "prevFrame", "gotoAndPlay", "gotoAndStop", "getNextHighestDepth", "attachMovie",
+    "loadMovie", "unloadMovie", "loadVariables",
     "createEmptyMovieClip", "createTextField", "duplicateMovieClip", "swapDepths", "getDepth", "removeMovieClip",
     "removeTextField", "setMask", "getBytesLoaded", "getBytesTotal", "moveTo", "lineTo", "curveTo", "lineStyle",
     "beginFill", "beginGradientFill", "endFill", "clear", "setTextFormat", "setNewTextFormat", "getTextFormat",

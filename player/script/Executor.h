@@ -125,6 +125,7 @@ class Executor {
   void OpWaitForFrame2(const swf::ActionRecord& r);
   void OpTrace(const swf::ActionRecord& r);
   void OpCall(const swf::ActionRecord& r);
+  void OpGetUrl(const swf::ActionRecord& r);
   void OpGetUrl2(const swf::ActionRecord& r);
   void OpCloneSprite(const swf::ActionRecord& r);
   void OpRemoveSprite(const swf::ActionRecord& r);
@@ -143,7 +144,16 @@ class Executor {
   void Push(Value v);
   void PushBool(bool b) { Push(m_.version >= 5 ? Value::Bool(b) : Value::Number(b ? 1 : 0)); }
   std::vector<Value> PopArgs();
-  DisplayObject* Target() const { return act_.target ? act_.target.get() : base_.get(); }
+  // The timeline names act on. One that left the stage while the code ran gives way to the base
+  // timeline, and a base that left too to the main timeline.
+  DisplayObject* Target() const {
+    DisplayObject* t = act_.target ? act_.target.get() : base_.get();
+    if (!startedOnStage_ || t == nullptr || OnStage(*t)) return t;
+    if (OnStage(*base_)) return base_.get();
+    return const_cast<DisplayObject*>(ctx_.stage);
+  }
+  // tellTarget of a path that leads nowhere.
+  void LoseTarget();
 
   DisplayObject* ResolvePath(const std::string& path);
   // tellTarget paths start from the timeline the code began on.
@@ -176,7 +186,8 @@ class Executor {
   void EndIfRemoved() {
     if (startedOnStage_ && !OnStage(*base_)) finished_ = true;
   }
-  bool lostTarget_ = false;              // tellTarget named nothing: timeline moves go nowhere
+  // tellTarget named nothing (SWF 7 and later): timeline moves go nowhere, names find nothing.
+  bool lostTarget_ = false;
   std::vector<Value> stack_;
   size_t pc_ = 0;          // the next record
   bool finished_ = false;  // Return ran, or the code ended

@@ -175,9 +175,24 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
   act.callee = function;
   act.superBase = superBase != nullptr ? superBase : PrototypeOf(self);
   act.target = f->home.lock();
-  // SWF 5 had no closures: a method called on a clip runs on that clip's timeline.
+  if (!f->homePath.empty() && ctx.stage != nullptr && (!act.target || !OnStage(*act.target))) {
+    // Its timeline left the stage: one placed again at the same path takes its place, else the
+    // clip it is called on, else the caller's timeline (code run off the stage keeps its own).
+    std::shared_ptr<DisplayObject> instead;
+    if (ctx.stage->clip)
+      if (DisplayObject* again = ctx.stage->clip->Resolve(f->homePath)) instead = again->weak_from_this().lock();
+    if (auto clip = self.Target(); !instead && clip && clip->clip && OnStage(*clip)) instead = clip;
+    if (!instead && current != nullptr && current->target && OnStage(*current->target)) instead = current->target;
+    if (instead) act.target = std::move(instead);
+  }
+  // SWF 5 had no closures: a function runs on the timeline of the clip it is called on, else on
+  // the caller's.
   if (version < 6) {
-    if (auto clip = self.Target(); clip && clip->clip) act.target = clip;
+    if (auto clip = self.Target(); clip && clip->clip) {
+      act.target = clip;
+    } else if (current != nullptr && current->target) {
+      act.target = current->target;
+    }
   }
   if (!act.target) act.target = current != nullptr ? current->target : nullptr;
   if (!act.target) return Value();
@@ -270,6 +285,10 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
       if (!d) return Value();
       if (GetDisplayProperty(*this, *d, name, out)) return out;
       std::string key = Key(name);
+      if (key == "__proto__") {
+        Object* proto = PrototypeOf(object);
+        return proto != nullptr ? Value::Obj(proto) : Value();
+      }
       Object* start = d->vars != nullptr ? d->vars : d->clip ? ctx.movieClipProto : ctx.textFieldProto;
       if (FindMember(start, key, object, out)) return out;
       if (d->clip) {

@@ -51,6 +51,7 @@ void Executor::OpDefineFunction(const ActionRecord& r) {
       if (w.object.type == Value::Type::Object) f->scope.push_back(w.object.object);
   }
   f->home = Hold(Target());
+  if (DisplayObject* home = Target()) f->homePath = TargetPath(*home, true);
   const std::string& name = f->code->name;
   if (name.empty()) {
     Push(Value::Obj(f));

@@ -5,6 +5,7 @@
 #include "player/Sounds.h"
 #include "player/script/Executor.h"
 #include "player/script/LoadVarsObject.h"
+#include "player/script/MovieLoads.h"
 
 namespace player {
 
@@ -27,6 +28,7 @@ const std::vector<OpEntry>& TimelineOps() {
       {ActionCode::WaitForFrame2, &Executor::OpWaitForFrame2},
       {ActionCode::Trace, &Executor::OpTrace},
       {ActionCode::Call, &Executor::OpCall},
+      {ActionCode::GetUrl, &Executor::OpGetUrl},
       {ActionCode::GetUrl2, &Executor::OpGetUrl2},
       {ActionCode::CloneSprite, &Executor::OpCloneSprite},
       {ActionCode::RemoveSprite, &Executor::OpRemoveSprite},
@@ -123,34 +125,54 @@ void Executor::OpGotoFrame2(const ActionRecord& r) {
   Goto(Pop(), flags & 1, bias);
 }
 
-void Executor::OpSetTarget(const ActionRecord& r) {
-  std::string path = r.Body().String();
-  if (path.empty()) {
-    act_.target = base_;
+void Executor::LoseTarget() {
+  // Before SWF 7 the main timeline stands in for a target that is not there.
+  if (m_.version < 7 && ctx_.stage != nullptr) {
+    act_.target = Hold(const_cast<DisplayObject*>(ctx_.stage));
     lostTarget_ = false;
     return;
   }
-  auto t = Hold(ResolvePathFromBase(path));
-  lostTarget_ = !t;
-  act_.target = t ? t : base_;
+  act_.target = base_;
+  lostTarget_ = true;
+}
+
+void Executor::OpSetTarget(const ActionRecord& r) {
+  std::string path = r.Body().String();
+  lostTarget_ = false;
+  if (path.empty()) {
+    act_.target = base_;
+    return;
+  }
+  if (auto t = Hold(ResolvePathFromBase(path))) {
+    act_.target = t;
+  } else {
+    LoseTarget();
+  }
 }
 
 void Executor::OpSetTarget2(const ActionRecord&) {
   Value v = Pop();
-  std::shared_ptr<DisplayObject> t;
+  lostTarget_ = false;
+  std::string path;
   if (v.type == Value::Type::Display) {
-    t = v.Target();
+    // A clip is found again by its path: the first clip of that name there now.
+    auto d = v.Target();
+    if (!d) return LoseTarget();
+    path = TargetPath(*d, true);
+  } else if (v.IsUndefined() && m_.version >= 7) {
+    return LoseTarget();
   } else {
-    std::string path = m_.Str(v);
-    if (path.empty()) {
-      act_.target = base_;
-      lostTarget_ = false;
-      return;
-    }
-    t = Hold(ResolvePathFromBase(path));
+    path = m_.Str(v);
   }
-  lostTarget_ = !t;
-  act_.target = t ? t : base_;
+  if (path.empty()) {
+    act_.target = base_;
+    return;
+  }
+  if (auto t = Hold(ResolvePathFromBase(path))) {
+    act_.target = t;
+  } else {
+    LoseTarget();
+  }
 }
 
 // Every frame is there: waiting skips nothing.
@@ -169,17 +191,40 @@ void Executor::OpTrace(const ActionRecord&) {
   ctx_.trace(text);
 }
 
-void Executor::OpCall(const ActionRecord&) { CallFrame(Pop()); }
+void Executor::OpCall(const ActionRecord&) {
+  CallFrame(Pop());
+  EndIfRemoved();
+}
 
-// getURL, loadMovie, loadVariables: only loadVariables of a file beside the movie does anything
-// (nothing reaches the network; movies are not loaded into others).
+// getURL, loadMovie, loadVariables: loads of files beside the movie into timelines; nothing
+// reaches the network, so getURL to a window does nothing.
 void Executor::OpGetUrl2(const ActionRecord& r) {
   Value target = Pop();
   Value url = Pop();
-  constexpr uint8_t kLoadVariables = 0x40;
-  if (r.length < 1 || !(r.body[0] & kLoadVariables)) return;
-  auto clip = target.type == Value::Type::Display ? target.Target() : Hold(ResolvePath(m_.Str(target)));
-  if (clip && clip->clip) RequestLoad(m_, Value::Display(clip), m_.Str(url), true);
+  constexpr uint8_t kLoadVariables = 0x80, kLoadTarget = 0x40;
+  if (r.length < 1) return;
+  const uint8_t flags = r.body[0];
+  const std::string where = target.type == Value::Type::Display ? std::string() : m_.Str(target);
+  const bool level = Lower(where.substr(0, 6)) == "_level";
+  if (!(flags & (kLoadVariables | kLoadTarget)) && !level) return;  // a browser window
+  auto clip = target.type == Value::Type::Display ? target.Target() : Hold(ResolvePath(where));
+  if (!clip && level && !(flags & kLoadVariables)) clip = Hold(LevelForLoad(ctx_, Lower(where)));
+  if (!clip || !clip->clip) return;
+  if (flags & kLoadVariables) {
+    RequestLoad(m_, Value::Display(clip), m_.Str(url), true);
+  } else {
+    RequestMovieLoad(ctx_, *clip, m_.Str(url), Value());
+  }
+}
+
+// getURL(url, window) with both known when the movie was made: loadMovieNum into a level is the
+// only one that does anything here.
+void Executor::OpGetUrl(const ActionRecord& r) {
+  swf::Reader body = r.Body();
+  std::string url = body.String();
+  std::string where = Lower(body.String());
+  if (where.compare(0, 6, "_level") != 0) return;
+  if (DisplayObject* level = LevelForLoad(ctx_, where)) RequestMovieLoad(ctx_, *level, url, Value());
 }
 
 // duplicateMovieClip(target, name, depth)

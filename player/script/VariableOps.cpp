@@ -12,7 +12,7 @@ using swf::ActionRecord;
 namespace {
 
 // A GetProperty/SetProperty index; -1 for what names no property.
-int PropertyIndex(double n) { return n >= 0 && n < 64 ? int(n) : -1; }
+int PropertyIndex(double n) { return n > -1 && n < 64 ? int(n) : -1; }
 
 }  // namespace
 
@@ -89,8 +89,12 @@ Value Executor::GetPlain(const std::string& name) {
   }
   if (lower == "_global") return Value::Obj(ctx_.globals);
   if (lower == "super" && act_.locals != nullptr && m_.version >= 6) return m_.SuperObject(act_);
+  if (lostTarget_ && act_.locals == nullptr) return Value();
   if (t != nullptr && t->clip) {
-    if (lower == "_root" || lower == "_level0") return Value::Display(Hold(t->clip->Root()->owner));
+    if (lower == "_root") return Value::Display(Hold(t->clip->Root()->owner));
+    if (lower.compare(0, 6, "_level") == 0) {
+      if (DisplayObject* level = LevelNamed(ctx_, lower)) return Value::Display(Hold(level));
+    }
     if (lower == "_parent") return t->clip->parent ? Value::Display(Hold(t->clip->parent->owner)) : Value();
   }
   std::string key = m_.Key(name);

@@ -21,6 +21,7 @@
 #include "PngFile.h"
 #include "Scoring.h"
 #include "render/PixelMath.h"
+#include "tests/support/TabFields.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -44,13 +45,7 @@ struct Expectation {
   std::string note;
 };
 
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> out;
-  std::stringstream ss(line);
-  std::string field;
-  while (std::getline(ss, field, '\t')) out.push_back(field);
-  return out;
-}
+using testsupport::SplitTabs;
 
 std::vector<Row> ReadIndex(const std::string& path) {
   std::ifstream in(path);

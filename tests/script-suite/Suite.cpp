@@ -9,17 +9,12 @@
 #include <stdexcept>
 
 #include "Areas.h"
+#include "tests/support/TabFields.h"
 
 namespace scriptsuite {
 namespace {
 
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> out;
-  std::stringstream ss(line);
-  std::string field;
-  while (std::getline(ss, field, '\t')) out.push_back(field);
-  return out;
-}
+using testsupport::SplitTabs;
 
 // Written beside the target and renamed over it, so a reader never sees half a file.
 void WriteWhole(const std::string& path, const std::string& text) {
