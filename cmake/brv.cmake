@@ -146,3 +146,19 @@ function(brv_wine_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} FIXTURES_REQUIRED wine RESOURCE_LOCK wine_display
                        ENVIRONMENT "BRV_WINE_RUN=${BRV_WINE_RUN};BRV_WINE_STATE=${BRV_WINE_STATE}")
 endfunction()
+
+# brv_fuzz_smoke(NAME TARGET fuzzer RUNS n [TIMEOUT s] [OPTIONS ...] [SEEDS dir ...])
+# A short fixed fuzz run in ctest: the same seeds, seed number and run count every time. What the
+# fuzzer keeps goes to a folder in the build tree that a fixture empties first, so a reused build
+# tree does not feed each run more inputs than the last (which slowed the runs past their timeouts).
+function(brv_fuzz_smoke name)
+  cmake_parse_arguments(F "" "TARGET;RUNS;TIMEOUT" "OPTIONS;SEEDS" ${ARGN})
+  if(NOT F_TIMEOUT)
+    set(F_TIMEOUT 300)
+  endif()
+  set(kept ${CMAKE_CURRENT_BINARY_DIR}/${name}_kept)
+  add_test(NAME ${name}_empty_folder COMMAND sh -c "rm -rf '${kept}' && mkdir -p '${kept}'")
+  set_tests_properties(${name}_empty_folder PROPERTIES FIXTURES_SETUP ${name}_folder)
+  add_test(NAME ${name} COMMAND ${F_TARGET} -runs=${F_RUNS} -seed=1 ${F_OPTIONS} ${kept} ${F_SEEDS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${F_TIMEOUT} FIXTURES_REQUIRED ${name}_folder)
+endfunction()
