@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -129,6 +130,9 @@ int main(int argc, char** argv) {
     if (row >> name && !seen[name]) seen[name] = true, movies.push_back({name, dir + "/" + name + "/movie.swf"});
   }
 
+  // Wall times mean little on a machine others load: the load average goes with them.
+  double load[1] = {0};
+  if (getloadavg(load, 1) == 1) std::printf("load average %.1f on %d cores\n", load[0], render::DefaultDrawThreads());
   std::printf("bench_render: processor time per frame while playing; 'whole' draws every frame whole, 'changes'\n"
               "as the control does (changed rectangles only, one thread); %% of a core at the movie's frame rate\n");
   for (Size size : kSizes) {
