@@ -53,7 +53,7 @@ const PageCase kPages[] = {
       {"&Next >", Kind::kButton, 324, 326, 75, 25, false}}},
     {"finish",
      {{"Setup is complete and your software is now  installed.", Kind::kFixedLabel, 184, 32, 273, 33, true},
-      {"Thank you for choosing Test Saver!", Kind::kFixedLabel, 184, 80, 273, 33, false},
+      {"Thank you for choosing Test Saver", Kind::kFixedLabel, 184, 80, 273, 33, false},
       {"Please click Finish to exit this installer.", Kind::kAutoLabel, 184, 132, 0, 0, false},
       {"Open Display propertiy settings page", Kind::kCheck, 200, 152, 241, 17, false},
       {"Show README", Kind::kCheck, 200, 176, 249, 17, false},
