@@ -300,7 +300,23 @@ void Replay(const DrawList& list, Renderer& out, const PixelRect* clip, size_t f
       case DrawCommand::Op::BeginMask: out.BeginMask(); break;
       case DrawCommand::Op::EndMask: out.EndMask(); break;
       case DrawCommand::Op::PopMask: out.PopMask(); break;
-      case DrawCommand::Op::PushLayer: out.PushLayer(c.mode); break;
+      case DrawCommand::Op::PushLayer: {
+        // A group of one call (not Alpha, which acts on all of the group's bounds) goes as one.
+        const DrawCommand* only = i + 2 < end ? &list.commands[i + 1] : nullptr;
+        if (only && c.mode != BlendMode::Alpha && list.commands[i + 2].op == DrawCommand::Op::PopLayer &&
+            (only->op == DrawCommand::Op::Fill || only->op == DrawCommand::Op::Stroke)) {
+          i += 2;
+          if (clip != nullptr && !only->bounds.Intersects(*clip)) break;  // an empty group changes nothing
+          if (only->op == DrawCommand::Op::Fill) {
+            out.FillInGroup(c.mode, only->path, only->rule, only->paint, only->toDevice, only->colors);
+          } else {
+            out.StrokeInGroup(c.mode, only->path, only->stroke, only->paint, only->toDevice, only->colors);
+          }
+          break;
+        }
+        out.PushLayer(c.mode);
+        break;
+      }
       case DrawCommand::Op::PushFilteredLayer: out.PushFilteredLayer(c.mode, c.filters); break;
       case DrawCommand::Op::PopLayer: out.PopLayer(); break;
     }

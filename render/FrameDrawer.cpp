@@ -31,6 +31,14 @@ bool StartsWith(const DrawList& frame, const DrawList& base, size_t count) {
   return SharedStart(frame, base) >= count;
 }
 
+// Splits `r` into up to `threads` bands of whole rows, appended to `jobs`.
+void AddBands(const PixelRect& r, int threads, std::vector<PixelRect>* jobs) {
+  const int rows = r.y1 - r.y0;
+  const int bands = std::max(1, std::min(threads, rows / kMinBandRows));
+  for (int b = 0; b < bands; ++b)
+    jobs->push_back({r.x0, r.y0 + int(int64_t(rows) * b / bands), r.x1, r.y0 + int(int64_t(rows) * (b + 1) / bands)});
+}
+
 }  // namespace
 
 int DefaultDrawThreads() {
@@ -51,8 +59,9 @@ struct FrameDrawer::State {
   DrawList baseCalls;     // holds the calls `base` shows (only their keys are compared)
   size_t baseCount = 0;   // how many; 0: no base
   size_t lastShared = 0;  // SharedStart of the last two frames
-  size_t buildBase = 0;   // this batch also draws `base` from this many calls
-  std::vector<std::unique_ptr<RasterRenderer>> renderers;  // one per thread, bound to `image`
+  bool buildingBase = false;  // this batch draws `base` from the frame's first `baseCount` calls
+  std::vector<std::unique_ptr<RasterRenderer>> renderers;      // one per thread, bound to `image`
+  std::vector<std::unique_ptr<RasterRenderer>> baseRenderers;  // one per thread, bound to `base`
 
   // The batch the threads work on.
   const DrawList* frame = nullptr;
@@ -68,17 +77,20 @@ struct FrameDrawer::State {
 
   void RunJobs(int worker) {
     try {
-      RasterRenderer& r = *renderers[size_t(worker)];
       for (size_t i = nextJob++; i < jobs.size(); i = nextJob++) {
         const PixelRect& job = jobs[i];
+        if (buildingBase) {
+          // The still start alone, into its own buffer: the frame's changed rectangles start from it.
+          RasterRenderer& r = *baseRenderers[size_t(worker)];
+          r.SetClip(job.x0, job.y0, job.x1, job.y1);
+          r.Clear(background);
+          Replay(*frame, r, &job, 0, baseCount);
+          continue;
+        }
+        RasterRenderer& r = *renderers[size_t(worker)];
         r.SetClip(job.x0, job.y0, job.x1, job.y1);
         size_t first = 0;
-        if (buildBase > 0) {
-          r.Clear(background);
-          Replay(*frame, r, &job, 0, buildBase);
-          CopyRect(image, base, job);
-          first = buildBase;
-        } else if (baseCount > 0) {
+        if (baseCount > 0) {
           CopyRect(base, image, job);
           first = baseCount;
         } else {
@@ -170,6 +182,7 @@ std::vector<PixelRect> FrameDrawer::Draw(DrawList frame, int width, int height, 
     s.baseCount = 0;
     s.base = Image();
     s.renderers.clear();
+    s.baseRenderers.clear();
     s.image.pixels.clear();
     s.image.width = width;
     s.image.height = height;
@@ -179,12 +192,16 @@ std::vector<PixelRect> FrameDrawer::Draw(DrawList frame, int width, int height, 
     // builds the base would otherwise pay on top of its whole draw.
     s.base.width = width, s.base.height = height;
     s.base.pixels.assign(s.image.pixels.size(), 0);
-    for (int i = 0; i < s.threads; ++i) s.renderers.push_back(std::make_unique<RasterRenderer>(s.image));
+    for (int i = 0; i < s.threads; ++i) {
+      s.renderers.push_back(std::make_unique<RasterRenderer>(s.image));
+      s.baseRenderers.push_back(std::make_unique<RasterRenderer>(s.base));
+    }
   }
   if (!(background == s.background)) s.whole = true;
   if (s.whole) s.baseCount = 0;
   s.background = background;
   for (auto& r : s.renderers) r->SetAntiAlias(s.antiAlias);
+  for (auto& r : s.baseRenderers) r->SetAntiAlias(s.antiAlias);
 
   const PixelRect target{0, 0, width, height};
   std::vector<PixelRect> region;
@@ -195,42 +212,40 @@ std::vector<PixelRect> FrameDrawer::Draw(DrawList frame, int width, int height, 
   }
   // A base that the frame no longer starts with goes; a start that stayed the same over the last
   // three frames becomes the new base (one that changes every frame would cost a copy for nothing).
-  s.buildBase = 0;
+  // Building it draws only those calls over the whole buffer; the frame itself is still drawn only
+  // in its changed region, from the new base.
+  size_t buildBase = 0;
   const size_t shared = SharedStart(s.previous, frame);
   if (frame.needsWholeFrame || (s.baseCount > 0 && !StartsWith(frame, s.baseCalls, s.baseCount))) s.baseCount = 0;
-  if (!frame.needsWholeFrame && s.baseCount == 0 && shared > 0 && shared == s.lastShared) {
-    s.buildBase = shared;
-    region.assign(1, target);
-  }
+  if (!frame.needsWholeFrame && s.baseCount == 0 && shared > 0 && shared == s.lastShared) buildBase = shared;
   s.lastShared = shared;
   // Until this frame is drawn in full, the buffer is not what `previous` says.
   s.whole = true;
   s.previous = DrawList();
   s.frame = &frame;
+  if (buildBase > 0 && !target.Empty()) {
+    s.baseCount = buildBase;
+    s.buildingBase = true;
+    s.jobs.clear();
+    AddBands(target, s.threads, &s.jobs);
+    try {
+      s.RunBatch();
+    } catch (...) {
+      s.baseCount = 0;
+      s.buildingBase = false;
+      throw;
+    }
+    s.buildingBase = false;
+    s.baseCalls.commands.assign(frame.commands.begin(), frame.commands.begin() + static_cast<std::ptrdiff_t>(buildBase));
+  }
   s.jobs.clear();
   if (frame.needsWholeFrame) {
     // Groups whose filters or Alpha mode reach over their own bounds: one pass over everything.
     s.jobs.push_back(target);
   } else {
-    for (const PixelRect& r : region) {
-      const int rows = r.y1 - r.y0;
-      const int bands = std::max(1, std::min(s.threads, rows / kMinBandRows));
-      for (int b = 0; b < bands; ++b) {
-        s.jobs.push_back({r.x0, r.y0 + int(int64_t(rows) * b / bands), r.x1, r.y0 + int(int64_t(rows) * (b + 1) / bands)});
-      }
-    }
-  }
-  if (s.buildBase > 0) {
-    s.base.width = width, s.base.height = height;
-    s.base.pixels.resize(s.image.pixels.size());
+    for (const PixelRect& r : region) AddBands(r, s.threads, &s.jobs);
   }
   if (!target.Empty()) s.RunBatch();
-  if (s.buildBase > 0) {
-    s.baseCalls.commands.assign(frame.commands.begin(),
-                                frame.commands.begin() + static_cast<std::ptrdiff_t>(s.buildBase));
-    s.baseCount = s.buildBase;
-    s.buildBase = 0;
-  }
   s.frame = nullptr;
   s.previous = std::move(frame);
   s.whole = false;

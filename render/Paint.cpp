@@ -302,12 +302,107 @@ inline __attribute__((always_inline)) uint32_t PaintSource::Texel(int64_t u, int
   return Clean(bitmap_->pixels[static_cast<size_t>(v * w + u)]);
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// FloorToInt of two doubles known to lie well inside the 32-bit range, in the low two lanes.
+inline __m128i FloorTwo(__m128d v) {
+  const __m128i t = _mm_cvttpd_epi32(v);
+  const __m128d above = _mm_cmpgt_pd(_mm_cvtepi32_pd(t), v);
+  return _mm_add_epi32(t, _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0)));
+}
+
+// Whether both lanes are numbers well inside the 32-bit range (where FloorTwo equals FloorToInt).
+inline bool SmallTwo(__m128d v) {
+  const __m128d ok = _mm_and_pd(_mm_cmplt_pd(v, _mm_set1_pd(2e9)), _mm_cmpgt_pd(v, _mm_set1_pd(-2e9)));
+  return _mm_movemask_pd(ok) == 3;
+}
+
+// Clean() of four pixels: each colour byte no more than its pixel's alpha byte.
+inline __m128i CleanFour(__m128i p) {
+  __m128i a = _mm_srli_epi32(p, 24);
+  a = _mm_or_si128(a, _mm_slli_epi32(a, 8));
+  return _mm_min_epu8(p, _mm_or_si128(a, _mm_slli_epi32(a, 16)));
+}
+#endif
+
+}  // namespace
+
+int PaintSource::NearestFours(int y, int x, int len, uint32_t* out) const {
+  int i = 0;
+#if defined(__SSE2__)
+  // Per pixel exactly the scalar loop's sums and floors; the texels are fetched one by one.
+  const Matrix& m = inverse_;
+  const double py = y + 0.5;
+  const __m128d a = _mm_set1_pd(m.a), b = _mm_set1_pd(m.b);
+  const __m128d cpy = _mm_set1_pd(m.c * py), dpy = _mm_set1_pd(m.d * py);
+  const __m128d tx = _mm_set1_pd(m.tx), ty = _mm_set1_pd(m.ty);
+  const int width = bitmap_->width, height = bitmap_->height;
+  const uint32_t* texels = bitmap_->pixels.data();
+  const size_t stride = static_cast<size_t>(bitmap_->width);
+  __m128d px0 = _mm_set_pd(x + 1 + 0.5, x + 0.5), px1 = _mm_set_pd(x + 3 + 0.5, x + 2 + 0.5);
+  const __m128d four = _mm_set1_pd(4.0);
+  if (m.b == 0) {
+    // An upright bitmap: b * px is a zero for every pixel, so v and its floor stay the same along the
+    // row, and a row inside the bitmap is read by u alone.
+    const int64_t row = FloorToInt(m.b * (x + 0.5) + m.d * py + m.ty);
+    // The row Texel reads: wrapped or clamped as it does.
+    int64_t inside = row;
+    if (inside < 0 || inside >= height) inside = repeat_ ? ((inside % height) + height) % height : (inside < 0 ? 0 : height - 1);
+    const uint32_t* line = texels + static_cast<size_t>(inside) * stride;
+    for (; i + 4 <= len; i += 4, px0 = _mm_add_pd(px0, four), px1 = _mm_add_pd(px1, four)) {
+      const __m128d u0 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, px0), cpy), tx);
+      const __m128d u1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, px1), cpy), tx);
+      if (!SmallTwo(u0) || !SmallTwo(u1)) break;
+      alignas(16) int32_t iu[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(iu), _mm_unpacklo_epi64(FloorTwo(u0), FloorTwo(u1)));
+      auto at = [&](int k) {
+        return static_cast<int>(static_cast<uint32_t>(iu[k]) < static_cast<uint32_t>(width) ? line[iu[k]]
+                                                                                               : Texel(iu[k], row));
+      };
+      // Put together in registers: four stores read back as one would wait for the stores to land.
+      const __m128i clean = CleanFour(_mm_set_epi32(at(3), at(2), at(1), at(0)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), clean);
+      if (transformTexels_) {
+        for (int k = 0; k < 4; ++k) out[i + k] = Premultiply(ApplyColorTransform(colors_, Unpremultiply(out[i + k])));
+      }
+    }
+    return i;
+  }
+  for (; i + 4 <= len; i += 4, px0 = _mm_add_pd(px0, four), px1 = _mm_add_pd(px1, four)) {
+    const __m128d u0 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, px0), cpy), tx);
+    const __m128d u1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, px1), cpy), tx);
+    const __m128d v0 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b, px0), dpy), ty);
+    const __m128d v1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b, px1), dpy), ty);
+    if (!SmallTwo(u0) || !SmallTwo(u1) || !SmallTwo(v0) || !SmallTwo(v1)) break;
+    alignas(16) int32_t iu[4], iv[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(iu), _mm_unpacklo_epi64(FloorTwo(u0), FloorTwo(u1)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(iv), _mm_unpacklo_epi64(FloorTwo(v0), FloorTwo(v1)));
+    auto at = [&](int k) {
+      // Inside the bitmap: no wrapping or clamping to work out.
+      return static_cast<int>(
+          static_cast<uint32_t>(iu[k]) < static_cast<uint32_t>(width) && static_cast<uint32_t>(iv[k]) < static_cast<uint32_t>(height)
+              ? texels[static_cast<size_t>(iv[k]) * stride + static_cast<size_t>(iu[k])]
+              : Texel(iu[k], iv[k]));
+    };
+    const __m128i clean = CleanFour(_mm_set_epi32(at(3), at(2), at(1), at(0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), clean);
+    if (transformTexels_) {
+      for (int k = 0; k < 4; ++k) out[i + k] = Premultiply(ApplyColorTransform(colors_, Unpremultiply(out[i + k])));
+    }
+  }
+#else
+  (void)y, (void)x, (void)len, (void)out;
+#endif
+  return i;
+}
+
 void PaintSource::GenerateBitmap(int y, int x, int len, uint32_t* out) const {
   const Matrix& m = inverse_;
   const uint32_t* texels = bitmap_->pixels.data();
   const int64_t width = bitmap_->width, height = bitmap_->height;
   const double py = y + 0.5;
-  for (int i = 0; i < len; ++i) {
+  for (int i = smooth_ ? 0 : NearestFours(y, x, len, out); i < len; ++i) {
     const double px = x + i + 0.5;
     const double u = m.a * px + m.c * py + m.tx;
     const double v = m.b * px + m.d * py + m.ty;

@@ -35,6 +35,9 @@ class PaintSource {
   enum class Kind { Solid, Linear, Radial, Focal, Bitmap };
   void GenerateGradient(int y, int x, int len, uint32_t* out) const;
   void GenerateBitmap(int y, int x, int len, uint32_t* out) const;
+  // Nearest-neighbour samples four pixels at a time from the start of the run, as GenerateBitmap
+  // does each; returns how many it wrote (the rest is left to GenerateBitmap's own loop).
+  int NearestFours(int y, int x, int len, uint32_t* out) const;
   uint32_t Texel(int64_t u, int64_t v) const;
 
   Kind kind_ = Kind::Solid;

@@ -56,7 +56,10 @@ struct RasterRenderer::State {
   std::vector<std::vector<uint32_t>> layerPool;
   std::vector<std::vector<uint8_t>> maskPool;
   std::vector<uint32_t> colors;
+  std::vector<uint32_t> groupRow;  // a group of one call: its pixels of one span, as its buffer would hold them
   std::vector<uint8_t> coverage;
+  // The mode of a group of one call being painted straight through (Normal: none).
+  BlendMode groupMode = BlendMode::Normal;
   // Groups and masks nested deeper than the limits below get no buffer of their own (each costs a
   // whole target's worth of memory); these count them so the matching pops stay balanced.
   int layerOverflow = 0, maskOverflow = 0;
@@ -81,6 +84,7 @@ RasterRenderer::RasterRenderer(Image& target) : s_(new State(target)) {
   }
   s_->clip = {0, 0, s_->width, s_->height};
   s_->colors.resize(static_cast<size_t>(s_->width));
+  s_->groupRow.resize(static_cast<size_t>(s_->width));
   s_->coverage.resize(static_cast<size_t>(s_->width));
   s_->filterWorkLeft = FilterWorkPerFrame(s_->width, s_->height);
 }
@@ -161,6 +165,7 @@ void RasterRenderer::Paint(FillRule rule, const render::Paint& paint, const Matr
   const int w = s.width;
   const bool solid = s.source.IsSolid();
   const uint32_t solidColor = s.source.Solid();
+  const BlendMode groupMode = s.groupMode;
   if (!building && solid && solidColor == 0) return;  // fully transparent: nothing changes
 
   const int clipX0 = s.clip.x0, clipX1 = s.clip.x1;
@@ -192,6 +197,21 @@ void RasterRenderer::Paint(FillRule rule, const render::Paint& paint, const Matr
     }
     if (layer) layer->dirty.Add(x, y, len);
     uint32_t* row = pixels + static_cast<size_t>(y) * w + x;
+    if (groupMode != BlendMode::Normal) {
+      // What the group's own buffer would hold here (the call painted onto nothing), then composited
+      // as PopLayer composites it: pixels the call left empty stay as they are.
+      uint32_t* group = s.groupRow.data();
+      std::fill(group, group + len, 0);
+      if (solid) {
+        PaintSpanSolid(solidColor, cov, len, group);
+      } else {
+        uint32_t* src = s.colors.data();
+        s.source.Generate(y, x, len, src);
+        PaintSpan(src, cov, len, group);
+      }
+      BlendRow(groupMode, group, row, len, true);
+      return;
+    }
     if (solid) {
       PaintSpanSolid(solidColor, cov, len, row);
     } else {
@@ -200,6 +220,39 @@ void RasterRenderer::Paint(FillRule rule, const render::Paint& paint, const Matr
       PaintSpan(src, cov, len, row);
     }
   });
+}
+
+bool RasterRenderer::BeginGroupOfOne(BlendMode mode) {
+  State& s = *s_;
+  // A group past the cap would be drawn as plain painting, and Alpha acts beyond the call's own
+  // pixels: those go the long way.
+  if (s.layerOverflow > 0 || s.layers.size() >= kMaxLayers || mode == BlendMode::Alpha) return false;
+  // As PopLayer: Erase straight onto the target draws as Normal; Normal and Layer over one call are
+  // plain painting (source over what the call painted onto nothing is source over).
+  if (s.layers.empty() && mode == BlendMode::Erase) mode = BlendMode::Normal;
+  if (mode == BlendMode::Layer) mode = BlendMode::Normal;
+  s.groupMode = mode;
+  return true;
+}
+
+void RasterRenderer::FillInGroup(BlendMode mode, const Path& path, FillRule rule, const render::Paint& paint,
+                                 const Matrix& toDevice, const ColorTransform& colors) {
+  if (!BeginGroupOfOne(mode)) return Renderer::FillInGroup(mode, path, rule, paint, toDevice, colors);
+  struct Reset {
+    BlendMode& mode;
+    ~Reset() { mode = BlendMode::Normal; }
+  } reset{s_->groupMode};
+  Fill(path, rule, paint, toDevice, colors);
+}
+
+void RasterRenderer::StrokeInGroup(BlendMode mode, const Path& path, const Stroke& stroke, const render::Paint& paint,
+                                   const Matrix& toDevice, const ColorTransform& colors) {
+  if (!BeginGroupOfOne(mode)) return Renderer::StrokeInGroup(mode, path, stroke, paint, toDevice, colors);
+  struct Reset {
+    BlendMode& mode;
+    ~Reset() { mode = BlendMode::Normal; }
+  } reset{s_->groupMode};
+  StrokePath(path, stroke, paint, toDevice, colors);
 }
 
 void RasterRenderer::BeginMask() {

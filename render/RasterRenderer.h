@@ -44,10 +44,17 @@ class RasterRenderer : public Renderer {
   void PushLayer(BlendMode mode) override;
   void PushFilteredLayer(BlendMode mode, const std::vector<Filter>& filters) override;
   void PopLayer() override;
+  // Painted straight onto what lies beneath with the group's mode, without a buffer of its own.
+  void FillInGroup(BlendMode mode, const Path& path, FillRule rule, const render::Paint& paint,
+                   const Matrix& toDevice, const ColorTransform& colors) override;
+  void StrokeInGroup(BlendMode mode, const Path& path, const Stroke& stroke, const render::Paint& paint,
+                     const Matrix& toDevice, const ColorTransform& colors) override;
 
  private:
   struct State;
   void Paint(FillRule rule, const render::Paint& paint, const Matrix& toDevice, const ColorTransform& colors);
+  // Whether a group of one call can be painted straight through with `mode`; sets it up if so.
+  bool BeginGroupOfOne(BlendMode mode);
   std::unique_ptr<State> s_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "render/Renderer.h"
@@ -192,7 +193,7 @@ void Rasterizer::Sweep(FillRule rule, Sink&& sink) {
             flushRun();
             runStart = x + 1;
           }
-          for (int k = x + 1; k < nextX; ++k) line_[k] = static_cast<uint8_t>(c);
+          std::memset(line_.data() + x + 1, c, static_cast<size_t>(nextX - x - 1));
           runEnd = nextX;
         }
       }

@@ -187,6 +187,20 @@ class Renderer {
     (void)filters;
     PushLayer(mode);
   }
+  // A group that holds one fill or stroke and nothing else: the same pixels as PushLayer(mode), the
+  // call, PopLayer(), which is what these do unless a renderer draws such a group more directly.
+  virtual void FillInGroup(BlendMode mode, const Path& path, FillRule rule, const Paint& paint,
+                           const Matrix& toDevice, const ColorTransform& colors) {
+    PushLayer(mode);
+    Fill(path, rule, paint, toDevice, colors);
+    PopLayer();
+  }
+  virtual void StrokeInGroup(BlendMode mode, const Path& path, const Stroke& stroke, const Paint& paint,
+                             const Matrix& toDevice, const ColorTransform& colors) {
+    PushLayer(mode);
+    StrokePath(path, stroke, paint, toDevice, colors);
+    PopLayer();
+  }
 };
 
 }  // namespace render

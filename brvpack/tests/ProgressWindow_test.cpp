@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PackageWriter.h"
+#include "common/Handles.h"
 
 namespace {
 
@@ -65,15 +66,17 @@ TEST(ProgressWindow, ClassStylesAndGeometry) {
     ASSERT_FALSE(bar.percents.empty());
     EXPECT_EQ(bar.percents.front(), 100);
   }
-  HDC dc = GetDC(window);  // the window's own DC (CS_OWNDC); not ours to delete
-  GdiFlush();
-  EXPECT_EQ(GetPixel(dc, 11, 21), 0xCC0000u);   // inside, just below and right of the black frame
-  EXPECT_EQ(GetPixel(dc, 306, 58), 0xCC0000u);  // inside, last column and row
-  EXPECT_EQ(GetPixel(dc, 10, 40), 0u);          // the frame drawn with the default black pen
-  EXPECT_EQ(GetPixel(dc, 307, 40), 0u);
-  EXPECT_NE(GetPixel(dc, 308, 40), 0xCC0000u);  // right of the bar
-  EXPECT_NE(GetPixel(dc, 150, 60), 0xCC0000u);  // below the bar
-  ReleaseDC(window, dc);
+  {
+    const brv::WindowDC own(window);  // the window's own DC (CS_OWNDC): released, never deleted
+    const HDC dc = own.Get();
+    GdiFlush();
+    EXPECT_EQ(GetPixel(dc, 11, 21), 0xCC0000u);   // inside, just below and right of the black frame
+    EXPECT_EQ(GetPixel(dc, 306, 58), 0xCC0000u);  // inside, last column and row
+    EXPECT_EQ(GetPixel(dc, 10, 40), 0u);          // the frame drawn with the default black pen
+    EXPECT_EQ(GetPixel(dc, 307, 40), 0u);
+    EXPECT_NE(GetPixel(dc, 308, 40), 0xCC0000u);  // right of the bar
+    EXPECT_NE(GetPixel(dc, 150, 60), 0xCC0000u);  // below the bar
+  }
   DestroyWindow(window);
 }
 

@@ -7,6 +7,7 @@
 #include "Driver.h"
 #include "PackageWriter.h"
 #include "SystemErrorText.h"
+#include "common/Handles.h"
 
 namespace {
 
@@ -181,12 +182,12 @@ TEST_F(Launcher, MalformedPackagesEndWithTheErrorReport) {
 
 TEST_F(Launcher, HeldOpenInstallerFileCannotBeReplaced) {
   const std::string path = Package("pkg-held.exe", "Held", brvmake::CompressInstaller(installer));
-  HANDLE held = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  brv::FileHandle held(CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(held);
   brvdriver::Process process = StartAndAnswer(path, "Held", "&Yes");
   ExpectErrorReport(process, "pkg-held.exe", "EFCreateError",
                     "Cannot create file \"" + target + "\". " + brv::SystemErrorText(ERROR_SHARING_VIOLATION));
-  CloseHandle(held);
+  held.Close();
   EXPECT_EQ(brvmake::ReadWholeFile(target).size(), 0u);  // still the empty file this test made
   EXPECT_FALSE(Exists(marker));
 }

@@ -59,12 +59,11 @@ std::string SourceFile(const std::string& relativePath) {
 
 int CountFiles(const std::string& dir, const std::string& pattern) {
   WIN32_FIND_DATAA data;
-  HANDLE h = FindFirstFileA((dir + pattern).c_str(), &data);
-  if (h == INVALID_HANDLE_VALUE) return 0;
+  const brv::FindHandle h(FindFirstFileA((dir + pattern).c_str(), &data));
+  if (!h) return 0;
   int n = 0;
   do ++n;
-  while (FindNextFileA(h, &data));
-  FindClose(h);
+  while (FindNextFileA(h.Get(), &data));
   return n;
 }
 
@@ -88,37 +87,32 @@ std::string AnswerBox(const brvdriver::Process& p, const std::string& button, st
 }
 
 bool KeyExists(HKEY root, const std::string& path) {
-  HKEY key;
-  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
+  brv::RegKey key;
+  return RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.Out()) == ERROR_SUCCESS;
 }
 
 bool ReadString(HKEY root, const std::string& path, const std::string& value, std::string& out) {
   char buffer[1024] = {};
   DWORD size = sizeof buffer - 1, type = 0;
-  HKEY key;
-  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  LONG r = RegQueryValueExA(key, value.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-  RegCloseKey(key);
+  brv::RegKey key;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.Out()) != ERROR_SUCCESS) return false;
+  LONG r = RegQueryValueExA(key.Get(), value.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
   if (r != ERROR_SUCCESS || type != REG_SZ) return false;
   out = buffer;
   return true;
 }
 
 void CreateKey(HKEY root, const std::string& path) {
-  HKEY key;
-  if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS)
-    RegCloseKey(key);
+  brv::RegKey key;
+  RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Out(), nullptr);
 }
 
 void DeleteTree(HKEY root, const std::string& path) { RegDeleteTreeA(root, path.c_str()), RegDeleteKeyA(root, path.c_str()); }
 
 void DeleteValue(HKEY root, const std::string& path, const std::string& value) {
-  HKEY key;
-  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-  RegDeleteValueA(key, value.c_str());
-  RegCloseKey(key);
+  brv::RegKey key;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, key.Out()) != ERROR_SUCCESS) return;
+  RegDeleteValueA(key.Get(), value.c_str());
 }
 
 namespace {
@@ -165,16 +159,14 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 HostWindow::HostWindow(int x, int y, int width, int height, const std::string& title)
     : x_(x), y_(y), width_(width), height_(height), title_(title) {
-  ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  thread_ = CreateThread(nullptr, 0, &HostWindow::ThreadMain, this, 0, nullptr);
-  WaitForSingleObject(ready_, 10000);
+  ready_.Reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  thread_.Reset(CreateThread(nullptr, 0, &HostWindow::ThreadMain, this, 0, nullptr));
+  WaitForSingleObject(ready_.Get(), 10000);
 }
 
 HostWindow::~HostWindow() {
   Close();
-  WaitForSingleObject(thread_, 10000);
-  CloseHandle(thread_);
-  CloseHandle(ready_);
+  WaitForSingleObject(thread_.Get(), 10000);
 }
 
 void HostWindow::Activate() {
@@ -196,7 +188,7 @@ DWORD WINAPI HostWindow::ThreadMain(void* param) {
   self->hwnd_ = CreateWindowExA(0, wc.lpszClassName, self->title_.c_str(), WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
                                 self->x_, self->y_, self->width_, self->height_, nullptr, nullptr, wc.hInstance,
                                 nullptr);
-  SetEvent(self->ready_);
+  SetEvent(self->ready_.Get());
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

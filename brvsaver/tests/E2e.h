@@ -71,8 +71,8 @@ class HostWindow {
 
  private:
   static DWORD WINAPI ThreadMain(void* self);
-  HANDLE thread_ = nullptr;
-  HANDLE ready_ = nullptr;
+  brv::KernelHandle thread_;
+  brv::KernelHandle ready_;
   HWND hwnd_ = nullptr;
   int x_, y_, width_, height_;
   std::string title_;

@@ -5,6 +5,7 @@
 #include "E2e.h"
 #include "brvsaver/modes.h"
 #include "brvsaver/startup.h"
+#include "common/Handles.h"
 
 using namespace e2e;
 
@@ -12,7 +13,7 @@ namespace {
 
 struct PreviewThread {
   HWND host = nullptr;
-  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  brv::KernelHandle ready{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
   int exitCode = -1;
 
   static DWORD WINAPI Main(void* param) {
@@ -21,7 +22,7 @@ struct PreviewThread {
     self->host = CreateWindowExA(0, "STATIC", "Display Properties", WS_POPUP | WS_VISIBLE, 200, 150, 320, 240,
                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     brvsaver::PreviewParent = static_cast<int32_t>(reinterpret_cast<intptr_t>(self->host));
-    SetEvent(self->ready);
+    SetEvent(self->ready.Get());
     self->exitCode = brvsaver::RunPreview();
     DestroyWindow(self->host);
     return 0;
@@ -34,8 +35,8 @@ TEST(PreviewInProcess, MovieFillsTheParent) {
   brvsaver::MoviePath = TempDir() + "brvsaver-preview-test.swf";
   ASSERT_TRUE(WriteFile(brvsaver::MoviePath, SourceFile("res/swfdata.swf")));
   PreviewThread t;
-  HANDLE thread = CreateThread(nullptr, 0, &PreviewThread::Main, &t, 0, nullptr);
-  ASSERT_EQ(WaitForSingleObject(t.ready, 10000), WAIT_OBJECT_0);
+  const brv::KernelHandle thread(CreateThread(nullptr, 0, &PreviewThread::Main, &t, 0, nullptr));
+  ASSERT_EQ(WaitForSingleObject(t.ready.Get(), 10000), WAIT_OBJECT_0);
 
   HWND preview = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (preview = FindWindowExA(t.host, nullptr, nullptr, "frmPreview")) != nullptr; },
@@ -51,9 +52,7 @@ TEST(PreviewInProcess, MovieFillsTheParent) {
   brvdriver::SaveImage(brvdriver::CaptureScreen(brvdriver::WindowRect(t.host)), ShotDir() + "preview.png");
 
   PostMessageA(preview, WM_CLOSE, 0, 0);
-  ASSERT_EQ(WaitForSingleObject(thread, 15000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(thread.Get(), 15000), WAIT_OBJECT_0);
   EXPECT_EQ(t.exitCode, 0);
-  CloseHandle(thread);
-  CloseHandle(t.ready);
   DeleteFileA(brvsaver::MoviePath.c_str());
 }

@@ -5,6 +5,8 @@
 
 #include <sddl.h>
 
+#include "common/Handles.h"
+
 using namespace e2e;
 
 namespace {
@@ -63,14 +65,10 @@ DWORD RunRemoval(const std::string& variant, const std::string& sw, const std::s
 bool SetKeyDacl(HKEY root, const std::string& path, const char* sddl) {
   PSECURITY_DESCRIPTOR sd = nullptr;
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr)) return false;
-  HKEY key;
-  bool ok = RegOpenKeyExA(root, path.c_str(), 0, WRITE_DAC, &key) == ERROR_SUCCESS;
-  if (ok) {
-    ok = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd) == ERROR_SUCCESS;
-    RegCloseKey(key);
-  }
-  LocalFree(sd);
-  return ok;
+  const brv::LocalMemory hold(sd);
+  brv::RegKey key;
+  return RegOpenKeyExA(root, path.c_str(), 0, WRITE_DAC, key.Out()) == ERROR_SUCCESS &&
+         RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, sd) == ERROR_SUCCESS;
 }
 
 }  // namespace

@@ -59,24 +59,21 @@ inline std::string Fixture(const std::string& name) { return ReadFile(TestsDir()
 // A REG_SZ value exactly as stored: the text and one terminating zero byte. nullopt when missing or of
 // another type or size.
 inline std::optional<std::string> RegString(HKEY root, const std::string& key, const std::string& name) {
-  HKEY h;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return std::nullopt;
+  brv::RegKey h;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, h.Out()) != ERROR_SUCCESS) return std::nullopt;
   DWORD type = 0, size = 0;
   std::optional<std::string> result;
-  if (RegQueryValueExA(h, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
+  if (RegQueryValueExA(h.Get(), name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
     std::string data(size, '\0');
-    RegQueryValueExA(h, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+    RegQueryValueExA(h.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
     if (size >= 1 && data[size - 1] == '\0' && data.find('\0') == size - 1) result = data.substr(0, size - 1);
   }
-  RegCloseKey(h);
   return result;
 }
 
 inline bool KeyExists(HKEY root, const std::string& key) {
-  HKEY h;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return false;
-  RegCloseKey(h);
-  return true;
+  brv::RegKey h;
+  return RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, h.Out()) == ERROR_SUCCESS;
 }
 
 inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs) {
@@ -98,11 +95,9 @@ inline void Clean(const std::string& name) {
   DeleteFileA((WindowsDir() + name + ".scr").c_str());
   DeleteFileA((WindowsDir() + "kvuninst.exe").c_str());
   RegDeleteTreeA(HKEY_LOCAL_MACHINE, (kUninstallKey + name).c_str());
-  HKEY desktop;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_ALL_ACCESS, &desktop) == ERROR_SUCCESS) {
-    RegDeleteValueA(desktop, "SCRNSAVE.EXE");
-    RegCloseKey(desktop);
-  }
+  brv::RegKey desktop;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_ALL_ACCESS, desktop.Out()) == ERROR_SUCCESS)
+    RegDeleteValueA(desktop.Get(), "SCRNSAVE.EXE");
   for (const char* file : {"flashplayer.exe", "flashplayer.ran", "readme.txt", "deskcpl.ran"})
     DeleteFileA((TempDir() + file).c_str());
   RegDeleteTreeA(HKEY_CLASSES_ROOT, kFlashProgId);
@@ -145,10 +140,7 @@ class Wizard {
 
   // The page whose panel lies on top of the stacking order.
   std::string Page() {
-    for (HWND child : ChildWindows(Form())) {
-      const RECT r = brvdriver::WindowRect(child);
-      if (brvdriver::WindowClass(child) != "TFormsWindow" || r.right - r.left != 489 || r.bottom - r.top != 316)
-        continue;
+    if (HWND child = TopPanel()) {
       for (const Control& c : brvdriver::Children(child)) {
         if (c.text.rfind("Click Next to continue", 0) == 0) return "welcome";
         if (c.text.rfind("Please read the license", 0) == 0) return "license";
@@ -162,10 +154,15 @@ class Wizard {
   bool WaitForPage(const std::string& page) {
     return WaitUntil([&] { return Page() == page; });
   }
+  // The topmost page panel: a panel at the client area's top left, as wide as the client area and
+  // most of its height but short of the buttons below, at whatever scaling the form was laid out for.
   HWND TopPanel() {
+    const RECT client = brvdriver::ClientRectOnScreen(Form());
     for (HWND child : ChildWindows(Form())) {
       const RECT r = brvdriver::WindowRect(child);
-      if (brvdriver::WindowClass(child) == "TFormsWindow" && r.right - r.left == 489) return child;
+      if (brvdriver::WindowClass(child) == "TFormsWindow" && r.left == client.left && r.top == client.top &&
+          r.right == client.right && r.bottom < client.bottom && 2 * (r.bottom - r.top) > client.bottom - client.top)
+        return child;
     }
     return nullptr;
   }

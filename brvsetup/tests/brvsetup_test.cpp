@@ -16,6 +16,7 @@
 #include "Driver.h"
 
 #include "SetupDriving.h"
+#include "common/Handles.h"
 
 namespace {
 
@@ -144,10 +145,11 @@ TEST_F(BrvsetupTest, InstallationWritesFilesAndValuesAndFinishStartsWhatItShould
 }
 
 TEST_F(BrvsetupTest, FlashInstallerNotStartedWhenTheControlIsRegistered) {
-  HKEY progId;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, kFlashProgId, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &progId, nullptr),
-            ERROR_SUCCESS);
-  RegCloseKey(progId);
+  {
+    brv::RegKey progId;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, kFlashProgId, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, progId.Out(), nullptr),
+              ERROR_SUCCESS);
+  }
   Wizard w("setup_full");
   ASSERT_TRUE(w.RunToFinish());
   w.Press("Finish");
@@ -253,19 +255,14 @@ TEST_F(BrvsetupTest, MissingLicenseKeepsTheWelcomePage) {
 class DeniedKey {
  public:
   explicit DeniedKey(const std::string& key) : key_(key) {
-    HKEY h;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr) !=
+    brv::RegKey h;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, h.Out(), nullptr) ==
         ERROR_SUCCESS)
-      return;
-    SetDacl(h, true);
-    RegCloseKey(h);
+      SetDacl(h.Get(), true);
   }
   ~DeniedKey() {
-    HKEY h;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_.c_str(), 0, WRITE_DAC, &h) == ERROR_SUCCESS) {
-      SetDacl(h, false);
-      RegCloseKey(h);
-    }
+    brv::RegKey h;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_.c_str(), 0, WRITE_DAC, h.Out()) == ERROR_SUCCESS) SetDacl(h.Get(), false);
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, key_.c_str());
   }
 
@@ -300,8 +297,8 @@ TEST_F(BrvsetupTest, InstallationFailuresStopAtTheirStepAndUndoNothing) {
       {"screensaver file held open", "setup_full",
        [scr] {
          std::ofstream(scr) << "held";
-         HANDLE h = CreateFileA(scr.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-         return std::shared_ptr<void>(h, [](void* p) { CloseHandle(p); });
+         return std::shared_ptr<void>(std::make_shared<brv::FileHandle>(
+             CreateFileA(scr.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
        },
        "", 10, false, false, false},
       {"uninstall key not writable", "setup_full",

@@ -1,5 +1,6 @@
 // The wizard at the scaling the environment gives (BRV_TEST_DPI, set by each-dpi.sh for 96, 120, 144
-// and 192 pixels per inch): its 96-DPI layout scaled by DPI/96, every text whole.
+// and 192 pixels per inch): its 96-DPI layout scaled by DPI/96, every text whole, on the welcome, licence
+// and finish pages (the installing page shows only for the moment the installation takes).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -50,6 +51,13 @@ const PageCase kPages[] = {
       {"I agree to the terms of this license agreement.", Kind::kCheck, 16, 272, 333, 17, false},
       {"I don't agree to the terms of this license agreement.", Kind::kCheck, 16, 292, 333, 17, false},
       {"&Next >", Kind::kButton, 324, 326, 75, 25, false}}},
+    {"finish",
+     {{"Setup is complete and your software is now  installed.", Kind::kFixedLabel, 184, 32, 273, 33, true},
+      {"Thank you for choosing Test Saver", Kind::kFixedLabel, 184, 80, 273, 33, false},
+      {"Please click Finish to exit this installer.", Kind::kAutoLabel, 184, 132, 0, 0, false},
+      {"Open Display propertiy settings page", Kind::kCheck, 200, 152, 241, 17, false},
+      {"Show README", Kind::kCheck, 200, 176, 249, 17, false},
+      {"Finish", Kind::kButton, 410, 326, 75, 25, false}}},
 };
 
 TEST(Scaling, WizardLaidOutForTheScreensPixelsPerInch) {
@@ -66,10 +74,14 @@ TEST(Scaling, WizardLaidOutForTheScreensPixelsPerInch) {
 
   for (const PageCase& page : kPages) {
     SCOPED_TRACE(page.name);
-    if (std::string(page.name) == "license") {
+    if (std::string(page.name) == "license") w.Press("&Next >");
+    if (std::string(page.name) == "finish") {
+      // The installing page shows only while the timer's one step runs; the finish page stays.
+      brvdriver::SetChecked(w.Find("Button", "I agree to the terms of this license agreement.").hwnd, true);
       w.Press("&Next >");
-      ASSERT_TRUE(WaitUntil([&] { return brvdriver::FindControl(form, "", page.controls[0].text).has_value(); }));
     }
+    ASSERT_TRUE(w.WaitForPage(page.name));
+    ASSERT_TRUE(WaitUntil([&] { return brvdriver::FindControl(form, "", page.controls[0].text).has_value(); }));
     // The page painted before the shot: its first text shows in black.
     const RECT first = brvdriver::FindControl(form, "", page.controls[0].text)->rect;
     EXPECT_TRUE(WaitUntil([&] {
@@ -114,8 +126,12 @@ TEST(Scaling, WizardLaidOutForTheScreensPixelsPerInch) {
       }
     }
   }
-  w.Press("&Cancel");
+  // Finish without the follow-up programs, then leave nothing behind for the next scaling.
+  brvdriver::SetChecked(w.Find("Button", "Open Display propertiy settings page").hwnd, false);
+  brvdriver::SetChecked(w.Find("Button", "Show README").hwnd, false);
+  w.Press("Finish");
   EXPECT_EQ(w.ExitCode(), 0u);
+  Clean("Test Saver");
   EXPECT_TRUE(NothingInstalled("Test Saver"));
 }
 

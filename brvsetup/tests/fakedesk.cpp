@@ -5,18 +5,19 @@
 
 #include <cpl.h>
 
+#include "common/Handles.h"
+
 extern "C" __declspec(dllexport) LONG APIENTRY CPlApplet(HWND, UINT message, LPARAM, LPARAM) {
   if (message != CPL_INIT) return 0;
   char path[MAX_PATH];
   const DWORD n = GetTempPathA(MAX_PATH, path);
   if (n == 0 || n + 16 > MAX_PATH) return FALSE;
   lstrcatA(path, "deskcpl.ran");
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
+  const brv::FileHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  if (file) {
     const char* line = GetCommandLineA();
     DWORD written = 0;
-    WriteFile(file, line, lstrlenA(line), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.Get(), line, lstrlenA(line), &written, nullptr);
   }
   return FALSE;
 }

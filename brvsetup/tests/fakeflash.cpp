@@ -4,16 +4,17 @@
 
 #include <string>
 
+#include "common/Handles.h"
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   char path[MAX_PATH];
   const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string marker(path, length);
   marker = marker.substr(0, marker.find_last_of('\\') + 1) + "flashplayer.ran";
-  HANDLE file = CreateFileA(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 1;
+  const brv::FileHandle file(CreateFileA(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  if (!file) return 1;
   const char* line = GetCommandLineA();
   DWORD written = 0;
-  WriteFile(file, line, lstrlenA(line), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), line, lstrlenA(line), &written, nullptr);
   return 0;
 }

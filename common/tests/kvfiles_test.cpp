@@ -7,6 +7,8 @@
 
 #include <cctype>
 
+#include "common/Handles.h"
+
 namespace {
 
 std::string SystemWindowsDir() {
@@ -28,9 +30,8 @@ class StoredNames : public ::testing::Test {
     dir = kvfiles::TempDirPath() + "Long Directory Name";
     file = dir + "\\Saver File Name.scr";
     ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    CloseHandle(h);
+    const brv::FileHandle h(CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(h);
   }
   void TearDown() override {
     DeleteFileA(file.c_str());

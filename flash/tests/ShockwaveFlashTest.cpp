@@ -9,6 +9,7 @@
 
 #include "flash/ShockwaveFlash.h"
 #include "swf/testing/SwfWriter.h"
+#include "common/Handles.h"
 
 namespace {
 
@@ -37,10 +38,9 @@ std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes
   char dir[MAX_PATH];
   GetTempPathA(sizeof dir, dir);
   std::string path = std::string(dir) + name;
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const brv::FileHandle f(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
-  WriteFile(f, bytes.data(), DWORD(bytes.size()), &written, nullptr);
-  CloseHandle(f);
+  WriteFile(f.Get(), bytes.data(), DWORD(bytes.size()), &written, nullptr);
   return path;
 }
 
@@ -74,10 +74,8 @@ class Window {
 
 COLORREF PixelAt(HWND hwnd, int x, int y) {
   UpdateWindow(hwnd);
-  HDC dc = GetDC(hwnd);
-  COLORREF c = GetPixel(dc, x, y);
-  ReleaseDC(hwnd, dc);
-  return c;
+  const brv::WindowDC dc(hwnd);
+  return GetPixel(dc.Get(), x, y);
 }
 
 const COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);

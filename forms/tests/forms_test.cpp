@@ -11,6 +11,7 @@
 #include "Driver.h"
 #include "common/Errors.h"
 #include "forms/Forms.h"
+#include "common/Handles.h"
 
 using namespace forms;
 
@@ -358,8 +359,8 @@ TEST_F(FormsTest, ResourceStreams) {
   in.close();
   EXPECT_EQ(saved, std::string("abc\0def", 7));
 
-  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  brv::FileHandle held(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
   try {
     stream.SaveToFile(path);
     ADD_FAILURE();
@@ -368,7 +369,7 @@ TEST_F(FormsTest, ResourceStreams) {
     EXPECT_EQ(std::string(e.what()).substr(0, prefix.size()), prefix);
     EXPECT_GT(std::string(e.what()).size(), prefix.size());
   }
-  CloseHandle(held);
+  held.Close();
   // The refused save kept the file as it was and left nothing beside it.
   std::ifstream kept(path, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), std::string("abc\0def", 7));

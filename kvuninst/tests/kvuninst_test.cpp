@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Driver.h"
+#include "common/Handles.h"
 
 namespace {
 
@@ -13,10 +14,9 @@ std::string TempFile(const std::string& name) {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
   const std::string path = std::string(temp) + name;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  const brv::FileHandle h(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   DWORD written;
-  WriteFile(h, "x", 1, &written, nullptr);
-  CloseHandle(h);
+  WriteFile(h.Get(), "x", 1, &written, nullptr);
   return path;
 }
 
@@ -39,13 +39,13 @@ TEST(Kvuninst, DeletesItsArgumentQuotedOrNot) {
 
 TEST(Kvuninst, WaitsWhileTheFileIsHeldOpen) {
   const std::string path = TempFile("kvuninst_held.scr");
-  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  brv::FileHandle held(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
   auto helper = brvdriver::Process::Start("\"" KVUNINST_EXE "\" \"" + path + "\"");
   // Still running and the file still there while we hold it, then gone soon after we let go.
   EXPECT_FALSE(helper.WaitForExit(1000));
   EXPECT_TRUE(Exists(path));
-  CloseHandle(held);
+  held.Close();
   const auto code = helper.WaitForExit(20000);
   ASSERT_TRUE(code);
   EXPECT_EQ(*code, 0u);

@@ -67,5 +67,49 @@ TEST(BlendTest, RowMatchesPixelByPixel) {
   }
 }
 
+// The row form works several pixels at a time; it must give the same bits as the pixel form for
+// every pair of alphas, odd row lengths and pixels whose channels exceed their alpha (which no
+// painting makes, but a row must not depend on that).
+TEST(BlendTest, RowMatchesPixelByPixelOverEveryAlphaPair) {
+  uint32_t seed = 777;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  std::vector<uint32_t> src, dst;
+  for (uint32_t sa = 0; sa < 256; ++sa) {
+    for (uint32_t da = 0; da < 256; ++da) {
+      auto pixel = [&](uint32_t a, bool clean) {
+        auto ch = [&] { return clean ? (a == 0 ? 0 : (next() >> 16) % (a + 1)) : (next() >> 16) & 255; };
+        return (a << 24) | (ch() << 16) | (ch() << 8) | ch();
+      };
+      const bool clean = (sa + da) % 7 != 0;
+      src.push_back(pixel(sa, clean));
+      dst.push_back(pixel(da, clean));
+    }
+  }
+  for (size_t i = 0; i < src.size(); i += 97) src[i] = 0;
+  // Opaque over opaque, the common case, with every pair of colour values.
+  for (uint32_t cs = 0; cs < 256; ++cs) {
+    for (uint32_t cb = 0; cb < 256; ++cb) {
+      src.push_back(0xFF000000u | (next() >> 16 << 8) | cs);
+      dst.push_back(0xFF000000u | (next() >> 16 << 8) | cb);
+    }
+  }
+  for (int m = 0; m <= static_cast<int>(BlendMode::HardLight); ++m) {
+    const BlendMode mode = static_cast<BlendMode>(m);
+    for (bool skipEmpty : {false, true}) {
+      for (int offset : {0, 3}) {
+        std::vector<uint32_t> row = dst;
+        const int count = static_cast<int>(row.size()) - offset - 2;
+        BlendRow(mode, src.data() + offset, row.data() + offset, count, skipEmpty);
+        for (int i = 0; i < static_cast<int>(row.size()); ++i) {
+          const bool inside = i >= offset && i < offset + count;
+          const uint32_t expected = !inside || (skipEmpty && src[i] == 0) ? dst[i] : BlendPixel(mode, src[i], dst[i]);
+          ASSERT_EQ(row[i], expected) << "mode " << m << " pixel " << i << " skipEmpty " << skipEmpty << std::hex
+                                      << " src " << src[i] << " dst " << dst[i];
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace render

@@ -451,5 +451,55 @@ TEST(RasterRendererTest, SameInputGivesSamePixels) {
   EXPECT_EQ(draw(), draw());
 }
 
+// A group of one call, painted straight through, gives the pixels of the group drawn through its own
+// buffer: every mode, over the target or inside another group, clipped by a mask or not, anti-aliased
+// edges and a half-transparent stroke included.
+TEST(RasterRendererTest, GroupOfOneCallEqualsTheGroupDrawnThroughABuffer) {
+  Path disc;
+  disc.MoveTo(30, 5);
+  disc.QuadTo(55, 5, 55, 30);
+  disc.QuadTo(55, 55, 30, 55);
+  disc.QuadTo(5, 55, 5, 30);
+  disc.QuadTo(5, 5, 30, 5);
+  Stroke stroke;
+  stroke.width = 3.5;
+  auto scene = [&](Renderer& r, BlendMode mode, bool nested, bool masked, bool direct) {
+    r.Fill(Rect(0, 0, 64, 64), FillRule::NonZero, SolidPaint({40, 120, 200, 255}), {}, {});
+    r.Fill(Rect(10, 20, 50, 40), FillRule::NonZero, SolidPaint({250, 200, 10, 140}), {}, {});
+    if (masked) {
+      r.BeginMask();
+      r.Fill(Rect(12.5, 0, 47.3, 64), FillRule::NonZero, SolidPaint(kWhite), {}, {});
+      r.EndMask();
+    }
+    if (nested) r.PushLayer(BlendMode::Layer);
+    if (nested) r.Fill(Rect(0, 30, 64, 64), FillRule::NonZero, SolidPaint({90, 10, 60, 200}), {}, {});
+    const Paint paint = SolidPaint({200, 90, 30, 180});
+    if (direct) {
+      r.FillInGroup(mode, disc, FillRule::NonZero, paint, {}, {});
+      r.StrokeInGroup(mode, disc, stroke, SolidPaint({20, 250, 120, 128}), Matrix::Translate(3, -2), {});
+    } else {
+      r.PushLayer(mode);
+      r.Fill(disc, FillRule::NonZero, paint, {}, {});
+      r.PopLayer();
+      r.PushLayer(mode);
+      r.StrokePath(disc, stroke, SolidPaint({20, 250, 120, 128}), Matrix::Translate(3, -2), {});
+      r.PopLayer();
+    }
+    if (nested) r.PopLayer();
+    if (masked) r.PopMask();
+  };
+  for (int m = 0; m <= static_cast<int>(BlendMode::HardLight); ++m) {
+    for (bool nested : {false, true}) {
+      for (bool masked : {false, true}) {
+        Image through = Canvas(64, 64), direct = Canvas(64, 64);
+        RasterRenderer a(through), b(direct);
+        scene(a, static_cast<BlendMode>(m), nested, masked, false);
+        scene(b, static_cast<BlendMode>(m), nested, masked, true);
+        ASSERT_EQ(direct.pixels, through.pixels) << "mode " << m << " nested " << nested << " masked " << masked;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace render

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -85,6 +86,42 @@ TEST(SpanPaintTest, GradientRunsMatchSinglePixels) {
       source.Generate(y, x, len, run.data());
       for (int i = 0; i < len; ++i) source.Generate(y, x + i, 1, &single[i]);
       ASSERT_EQ(run, single) << "kind " << int(c.kind) << " spread " << int(c.spread) << " round " << round;
+    }
+  }
+}
+
+TEST(SpanPaintTest, BitmapRunsMatchSinglePixels) {
+  // A small bitmap with channels above alpha here and there, which sampling must clean.
+  auto bitmap = std::make_shared<Image>();
+  bitmap->width = 7, bitmap->height = 5;
+  std::mt19937 rng(23);
+  for (int i = 0; i < 35; ++i) bitmap->pixels.push_back(i % 6 == 0 ? rng() : RandomPixel(rng));
+  struct Case {
+    bool repeat, smooth;
+  } cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+  for (const Case& c : cases) {
+    for (int round = 0; round < 60; ++round) {
+      Paint paint;
+      paint.kind = Paint::Kind::Bitmap;
+      paint.bitmap = bitmap;
+      paint.repeat = c.repeat;
+      paint.smooth = c.smooth;
+      // Texels from a tenth of a pixel to dozens across, turned, some beyond the bitmap; one far
+      // out of range, where the samples leave the 32-bit range.
+      const double scale = std::pow(10.0, -1 + 2.6 * (rng() % 1000) / 1000.0);
+      const double turn = round % 3 == 0 ? 0 : (rng() % 628) / 100.0;
+      paint.bitmapMatrix = {scale * std::cos(turn), scale * std::sin(turn), -scale * std::sin(turn),
+                            scale * std::cos(turn), double(int(rng() % 200) - 50), double(int(rng() % 100) - 20)};
+      if (round == 1) paint.bitmapMatrix = {1e-8, 0, 0, 1e-8, 3, 3};
+      ColorTransform colors;
+      if (round % 4 == 1) colors.mulR = 0.5f, colors.addB = 40;
+      PaintSource source;
+      ASSERT_TRUE(source.Prepare(paint, Matrix::Scale(1.25, 1.25), colors));
+      const int y = int(rng() % 200), x = int(rng() % 300) - 20, len = 1 + int(rng() % 300);
+      std::vector<uint32_t> run(len), single(len);
+      source.Generate(y, x, len, run.data());
+      for (int i = 0; i < len; ++i) source.Generate(y, x + i, 1, &single[i]);
+      ASSERT_EQ(run, single) << "repeat " << c.repeat << " smooth " << c.smooth << " round " << round;
     }
   }
 }

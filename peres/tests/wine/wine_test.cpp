@@ -11,6 +11,7 @@
 
 #include "ImageWriter.h"
 #include "ProbeData.h"
+#include "common/Handles.h"
 
 namespace {
 
@@ -41,11 +42,10 @@ int RunProgram(const std::string& program, const std::string& mode) {
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return -1;
-  CloseHandle(pi.hThread);
+  const brv::KernelHandle thread(pi.hThread), process(pi.hProcess);
   DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
-  else TerminateProcess(pi.hProcess, 1);
-  CloseHandle(pi.hProcess);
+  if (WaitForSingleObject(process.Get(), 60000) == WAIT_OBJECT_0) GetExitCodeProcess(process.Get(), &code);
+  else TerminateProcess(process.Get(), 1);
   return static_cast<int>(code);
 }
 

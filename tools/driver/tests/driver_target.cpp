@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "common/Handles.h"
+
 namespace {
 
 constexpr int kDone = 10, kTick = 11, kOne = 12, kTwo = 13, kEdit = 14;
@@ -15,12 +17,9 @@ int clickFlag = 0;
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      HBRUSH brush = CreateSolidBrush(kBackground);
-      FillRect(dc, &paint.rcPaint, brush);
-      DeleteObject(brush);
-      EndPaint(window, &paint);
+      const brv::PaintDC paint(window);
+      const brv::GdiObject<HBRUSH> brush(CreateSolidBrush(kBackground));
+      FillRect(paint.Get(), &paint.Rect(), brush.Get());
       return 0;
     }
     case WM_LBUTTONDOWN:

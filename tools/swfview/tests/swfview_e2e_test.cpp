@@ -8,6 +8,7 @@
 
 #include "Driver.h"
 #include "swf/testing/SwfWriter.h"
+#include "common/Handles.h"
 
 namespace {
 
@@ -23,10 +24,9 @@ std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes
   char dir[MAX_PATH];
   GetTempPathA(sizeof dir, dir);
   std::string path = std::string(dir) + name;
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const brv::FileHandle f(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
-  WriteFile(f, bytes.data(), DWORD(bytes.size()), &written, nullptr);
-  CloseHandle(f);
+  WriteFile(f.Get(), bytes.data(), DWORD(bytes.size()), &written, nullptr);
   return path;
 }
 
