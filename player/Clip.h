@@ -15,6 +15,7 @@
 
 #include "player/Clock.h"
 #include "player/Drawing.h"
+#include "player/InputState.h"
 #include "player/Movie.h"
 #include "player/Value.h"
 
@@ -139,7 +140,6 @@ struct Context {
   Object* textFieldProto = nullptr;
   // Display objects with script members, for the collector: those members are alive.
   std::unordered_set<DisplayObject*> withVars;
-  std::vector<std::weak_ptr<DisplayObject>> withEnterFrame;  // clips that were given onEnterFrame
   std::vector<std::weak_ptr<DisplayObject>> boundFields;     // text fields that show a variable
   std::map<uint16_t, Object*> classes;  // Object.registerClass: sprite -> constructor
   std::vector<Interval> intervals;
@@ -147,6 +147,7 @@ struct Context {
   int instanceCount = 0;  // unnamed objects placed so far: they are named "instance1" ...
   std::function<void(const std::string&)> trace;  // where trace() output goes; empty: dropped
   std::shared_ptr<SoundState> sound;  // null: the movie is silent
+  InputState input;  // the pointer and keys as input last left them
 
   // Milliseconds of movie time (getTimer, intervals) and of the wall clock (Date).
   double Elapsed() const { return clock ? clock->Elapsed(tick, frameMs) : double(tick) * frameMs; }
@@ -190,7 +191,6 @@ struct DisplayObject : std::enable_shared_from_this<DisplayObject> {
   std::unique_ptr<Clip> clip;  // sprite instances and the main timeline
   // Made by a script (createEmptyMovieClip and the like): a timeline jump keeps it.
   bool scripted = false;
-  bool enterFrameListed = false;  // in Context::withEnterFrame
   bool loaded = false;            // its load event is queued: later ticks give it enterFrame
   int placedFrame = -1;           // the parent's frame (0-based) that placed it; -1: a script made it
   std::shared_ptr<const std::vector<ClipEvent>> clipEvents;  // onClipEvent handlers

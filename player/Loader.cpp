@@ -314,6 +314,7 @@ class Loader {
     Character c;
     c.kind = Character::Kind::Sprite;
     c.timeline = timeline;
+    c.button = true;
     movie_.characters[id] = c;
   }
 

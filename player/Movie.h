@@ -91,7 +91,10 @@ struct EditTextData {
 
 // onClipEvent handlers of a placed sprite: the events each one runs on, and its actions.
 struct ClipEvent {
-  enum : uint32_t { kLoad = 0x0001, kEnterFrame = 0x0002, kUnload = 0x0004, kInitialize = 0x0200, kConstruct = 0x40000 };
+  enum : uint32_t {
+    kLoad = 0x0001, kEnterFrame = 0x0002, kUnload = 0x0004, kMouseMove = 0x0008, kMouseDown = 0x0010,
+    kMouseUp = 0x0020, kKeyDown = 0x0040, kKeyUp = 0x0080, kInitialize = 0x0200, kConstruct = 0x40000
+  };
   uint32_t events = 0;
   ActionBlock actions;
 };
@@ -127,6 +130,7 @@ struct Character {
   std::shared_ptr<const Timeline> timeline;
   std::shared_ptr<const render::Image> bitmap;
   swf::Rect bounds;  // twips; for a sprite, worked out from what it shows
+  bool button = false;  // a button, shown as a sprite of its up state
 };
 
 class DeviceTextFonts;

@@ -9,16 +9,11 @@
 
 namespace player {
 
-namespace {
-
-// A throw that no catch took ends its script; the player notes it in the trace output.
 void ReportUncaught(Context& ctx, const ScriptThrow& t) {
   if (!ctx.trace) return;
   std::string text = ToString(t.value, ctx.version);
   ctx.trace("Warning: Uncaught exception, " + (ctx.version < 6 ? Latin1ToUtf8(text) : text));
 }
-
-}  // namespace
 
 void RunBlock(Clip& clip, const ActionBlock& block) {
   Context& ctx = clip.ctx;
@@ -117,15 +112,6 @@ void CallHandler(Context& ctx, DisplayObject& obj, const char* name) {
   }
 }
 
-void RunClipEvents(DisplayObject& obj, uint32_t events) {
-  if (!obj.clip || !obj.clipEvents) return;
-  auto handlers = obj.clipEvents;  // held: a handler may replace the object's
-  for (const auto& e : *handlers) {
-    if ((e.events & events) == 0 || obj.ctx->actionBudget <= 0) continue;
-    if (obj.clip) RunBlock(*obj.clip, e.actions);
-  }
-}
-
 void StepClips(Context& ctx, bool loopRoot) {
   if (ctx.halted) return;
   // Clips made while walking wait for the next tick; gone ones leave the list.
@@ -134,9 +120,6 @@ void StepClips(Context& ctx, bool loopRoot) {
     return !d || !d->clip || d->clip->serial != e.serial;
   };
   ctx.clips.erase(std::remove_if(ctx.clips.begin(), ctx.clips.end(), gone), ctx.clips.end());
-  auto noHandler = [](const std::weak_ptr<DisplayObject>& w) { return w.expired(); };
-  ctx.withEnterFrame.erase(std::remove_if(ctx.withEnterFrame.begin(), ctx.withEnterFrame.end(), noHandler),
-                           ctx.withEnterFrame.end());
   std::vector<Context::ClipEntry> walk = ctx.clips;
   for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
     auto d = it->object.lock();
