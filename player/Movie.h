@@ -113,9 +113,17 @@ struct Frame {
   std::vector<FrameSound> sounds;  // event sounds and stream blocks
 };
 
+// A frame label as looked up: labels match whatever the case of ASCII letters, other letters
+// exactly ("BADÀ" is not "badà").
+inline std::string LabelKey(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
 struct Timeline {
   std::vector<Frame> frames;          // at least one
-  std::map<std::string, int> labels;  // lower-cased label -> 0-based frame
+  std::map<std::string, int> labels;  // LabelKey(label) -> 0-based frame
   int totalFrames = 1;
   std::shared_ptr<const swf::SoundStreamHead> stream;  // SoundStreamHead: the format of its blocks
 };

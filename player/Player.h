@@ -83,7 +83,7 @@ class Player {
   int StageHeight() const;
   double FrameRate() const;          // frames per second: 12 for 0, else clamped to 1..120
   render::Rgba BackgroundColor() const;  // SetBackgroundColor, or white when the movie sets none
-  // The declared frame count, or the frames actually present when the file holds fewer (at least 1).
+  // The frames the file holds (at least 1), whatever count its header declares.
   int TotalFrames() const;
   int CurrentFrame() const;          // 1-based: the first frame is 1
   // 1-based, clamped; that frame is shown and its actions run (they may stop or start playback;

@@ -112,6 +112,21 @@ void CallHandler(Context& ctx, DisplayObject& obj, const char* name) {
   }
 }
 
+void CallOnConstruct(Context& ctx, DisplayObject& obj) {
+  if (!obj.clip || ctx.halted || ctx.actionBudget <= 0 || ctx.depth >= kMaxCallDepth) return;
+  auto hold = obj.weak_from_this().lock();
+  try {
+    Machine m(ctx, *obj.clip);
+    Value self = Value::Display(hold);
+    Value handler = m.GetMember(self, "onConstruct");
+    std::vector<Value> none;
+    if (handler.type == Value::Type::Object && handler.object->IsFunction()) m.Call(handler, self, none);
+  } catch (const ScriptThrow& t) {
+    ReportUncaught(ctx, t);
+  } catch (const std::exception&) {
+  }
+}
+
 void StepClips(Context& ctx, bool loopRoot) {
   if (ctx.halted) return;
   // Clips made while walking wait for the next tick; gone ones leave the list.

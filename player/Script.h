@@ -41,6 +41,9 @@ void RunBlock(Clip& clip, const ActionBlock& block);
 void RunActionQueue(Context& ctx);
 // Calls obj.name() when a script gave the clip such a function (onLoad and the like).
 void CallHandler(Context& ctx, DisplayObject& obj, const char* name);
+// Calls obj.onConstruct() when it has one, its own or inherited (MovieClip.prototype): a clip a
+// script made, before the call that made it returns. Its throw ends there, reported.
+void CallOnConstruct(Context& ctx, DisplayObject& obj);
 // One tick of every clip on the stage, newest first: its onClipEvent(enterFrame) and onEnterFrame
 // are queued, then its timeline steps (queueing its frame's actions). The main timeline loops at
 // its end when `loopRoot`.
