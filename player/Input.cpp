@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "player/Script.h"
+#include "player/script/DisplayGeometry.h"
 
 namespace player {
 namespace {
@@ -90,17 +91,90 @@ render::Matrix StageMatrixOf(const DisplayObject& d) {
   return m;
 }
 
+// Whether a script gave the clip a button handler: it then takes presses and the pointer.
+bool TakesPointer(Machine& m, const std::shared_ptr<DisplayObject>& d) {
+  static const char* const kHandlers[] = {"onPress",     "onRelease",  "onReleaseOutside", "onRollOver",
+                                          "onRollOut",   "onDragOver", "onDragOut"};
+  if (!d->clip || d->vars == nullptr) return false;
+  const Value self = Value::Display(d);
+  for (const char* name : kHandlers) {
+    Value h = m.GetMember(self, name);
+    if (h.type == Value::Type::Object && h.object->IsFunction()) return true;
+  }
+  return false;
+}
+
+// The topmost clip with button handlers under the pointer (inside the box of what it shows);
+// the clips inside such a clip are not looked at.
+std::shared_ptr<DisplayObject> ClipUnderPointer(Machine& m, Clip& clip, int nesting) {
+  if (nesting > kMaxClipNesting) return nullptr;
+  for (auto it = clip.list.rbegin(); it != clip.list.rend(); ++it) {
+    std::shared_ptr<DisplayObject> d = it->second;
+    if (!d->clip || !d->visible) continue;
+    if (TakesPointer(m, d)) {
+      std::vector<Value> point = {Value::Number(m.ctx.input.x / 20), Value::Number(m.ctx.input.y / 20),
+                                  Value::Bool(true)};
+      Value hit;
+      HitTest(m, *d, point, hit);
+      if (hit.type == Value::Type::Boolean && hit.boolean) return d;
+      continue;
+    }
+    if (auto inside = ClipUnderPointer(m, *d->clip, nesting + 1)) return inside;
+  }
+  return nullptr;
+}
+
+void QueueMethod(Context& ctx, const std::shared_ptr<DisplayObject>& d, const char* method) {
+  if (!d || ctx.actionQueue.size() >= size_t(kMaxQueuedBlocks)) return;
+  QueuedBlock call;
+  call.target = d;
+  call.method = method;
+  ctx.actionQueue.push_back(std::move(call));
+}
+
+enum class Press { None, Down, Up };
+
+// The pointer's clip changed, or the button went down or up: rollOver, rollOut, press, release.
+void UpdateButtons(Context& ctx, Clip& root, Press change) {
+  if (ctx.halted || ctx.actionBudget <= 0) return;
+  std::shared_ptr<DisplayObject> now;
+  try {
+    Machine m(ctx, root);
+    now = ClipUnderPointer(m, root, 0);
+  } catch (const ScriptThrow& t) {
+    ReportUncaught(ctx, t);
+  } catch (const RecursionLimit&) {
+  }
+  std::shared_ptr<DisplayObject> before = ctx.input.hovered.lock();
+  std::shared_ptr<DisplayObject> pressed = ctx.input.pressed.lock();
+  if (change == Press::None && now != before && !ctx.input.buttonDown) {
+    QueueMethod(ctx, before, "onRollOut");
+    QueueMethod(ctx, now, "onRollOver");
+  }
+  ctx.input.hovered = now;
+  if (change == Press::Down && now) {
+    ctx.input.pressed = now;
+    QueueMethod(ctx, now, "onPress");
+  } else if (change == Press::Up && pressed) {
+    ctx.input.pressed.reset();
+    QueueMethod(ctx, pressed, pressed == now ? "onRelease" : "onReleaseOutside");
+  }
+  RunActionQueue(ctx);
+}
+
 }  // namespace
 
 void DeliverPointerMove(Context& ctx, Clip& root, double x, double y) {
   ctx.input.x = std::round(x);
   ctx.input.y = std::round(y);
   Deliver(ctx, root, kMouseMove);
+  UpdateButtons(ctx, root, Press::None);
 }
 
 void DeliverPointerButton(Context& ctx, Clip& root, bool down) {
   ctx.input.buttonDown = down;
   Deliver(ctx, root, down ? kMouseDown : kMouseUp);
+  UpdateButtons(ctx, root, down ? Press::Down : Press::Up);
 }
 
 void DeliverKey(Context& ctx, Clip& root, bool down, int code, int ascii) {

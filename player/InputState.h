@@ -4,8 +4,11 @@
 
 #include <bitset>
 #include <cstdint>
+#include <memory>
 
 namespace player {
+
+struct DisplayObject;
 
 struct InputState {
   // The pointer in stage twips (the stage rectangle's own coordinates), whole twips.
@@ -13,6 +16,8 @@ struct InputState {
   bool buttonDown = false;
   std::bitset<256> keysDown;  // by key code
   int lastCode = 0, lastAscii = 0;  // Key.getCode and Key.getAscii: the last key pressed
+  // Clips with button handlers (onPress ...): the one under the pointer, and the one pressed.
+  std::weak_ptr<DisplayObject> hovered, pressed;
 };
 
 }  // namespace player

@@ -284,6 +284,15 @@ void ConstructClip(Context& ctx, DisplayObject& obj) {
   try {
     Machine m(ctx, *obj.clip);
     Value self = Value::Display(obj.weak_from_this().lock());
+    // As `new` marks what it makes: the clip knows the class that built it.
+    if (Object* vars = obj.Vars()) {
+      vars->props["__constructor__"] = Value::Obj(it->second);
+      vars->flags["__constructor__"] = Object::kDontEnum;
+      if (ctx.version < 7) {
+        vars->props["constructor"] = Value::Obj(it->second);
+        vars->flags["constructor"] = Object::kDontEnum;
+      }
+    }
     std::vector<Value> none;
     m.Call(Value::Obj(it->second), self, none);
   } catch (const ScriptThrow& t) {
