@@ -253,7 +253,7 @@ void Clip::Apply(const TimelineAction& a) {
       if (a.frame < Total()) Goto(a.frame);
       break;
     case TimelineAction::Kind::GotoLabel: {
-      auto it = timeline.labels.find(Lower(a.label));
+      auto it = timeline.labels.find(LabelKey(a.label));
       if (it == timeline.labels.end()) break;
       playing = a.play;
       Goto(it->second);

@@ -15,6 +15,7 @@
 
 #include "player/Clock.h"
 #include "player/Drawing.h"
+#include "player/InputState.h"
 #include "player/Movie.h"
 #include "player/Value.h"
 
@@ -165,7 +166,6 @@ struct Context {
   Object* textFieldProto = nullptr;
   // Display objects with script members, for the collector: those members are alive.
   std::unordered_set<DisplayObject*> withVars;
-  std::vector<std::weak_ptr<DisplayObject>> withEnterFrame;  // clips that were given onEnterFrame
   std::vector<std::weak_ptr<DisplayObject>> boundFields;     // text fields that show a variable
   std::map<uint16_t, Object*> classes;  // Object.registerClass: sprite -> constructor
   std::vector<Interval> intervals;
@@ -174,6 +174,7 @@ struct Context {
   std::function<void(const std::string&)> trace;  // where trace() output goes; empty: dropped
   std::shared_ptr<SoundState> sound;  // null: the movie is silent
   std::shared_ptr<BitmapBudget> bitmapBytes;  // held by BitmapData pixels; made with the first bitmap
+  InputState input;  // the pointer and keys as input last left them
 
   // Milliseconds of movie time (getTimer, intervals) and of the wall clock (Date).
   double Elapsed() const { return clock ? clock->Elapsed(tick, frameMs) : double(tick) * frameMs; }
@@ -218,7 +219,6 @@ struct DisplayObject : std::enable_shared_from_this<DisplayObject> {
   // Made by a script (createEmptyMovieClip and the like): a timeline jump keeps it.
   bool scripted = false;
   bool isLevel = false;  // the main timeline of a level above 0 (its depth is the level)
-  bool enterFrameListed = false;  // in Context::withEnterFrame
   bool loaded = false;            // its load event is queued: later ticks give it enterFrame
   int placedFrame = -1;           // the parent's frame (0-based) that placed it; -1: a script made it
   std::shared_ptr<const std::vector<ClipEvent>> clipEvents;  // onClipEvent handlers

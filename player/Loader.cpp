@@ -27,7 +27,7 @@ class Loader {
   explicit Loader(Movie& movie) : movie_(movie) {}
 
   // Reads the control and definition tags of one timeline (the main one or a sprite's).
-  void ReadTimeline(const uint8_t* data, size_t size, Timeline& timeline, int declaredFrames, int nesting) {
+  void ReadTimeline(const uint8_t* data, size_t size, Timeline& timeline, int nesting) {
     swf::TagIterator tags(data, size);
     swf::Tag tag;
     Frame frame;
@@ -75,7 +75,7 @@ class Loader {
             }
             break;
           case swf::kFrameLabel:
-            timeline.labels.emplace(Lower(tag.body.String()), int(timeline.frames.size()));
+            timeline.labels.emplace(LabelKey(tag.body.String()), int(timeline.frames.size()));
             break;
           case swf::kDefineSprite:
             if (nesting < kMaxSpriteNesting) ReadSprite(tag.body, nesting + 1);
@@ -94,9 +94,9 @@ class Loader {
       }
     }
     if (pending || timeline.frames.empty()) timeline.frames.push_back(std::move(frame));
-    int found = int(timeline.frames.size());
-    timeline.totalFrames = declaredFrames > 0 && declaredFrames < found ? declaredFrames : found;
-    timeline.frames.resize(size_t(timeline.totalFrames));
+    // The frames present play, whatever the header declares (the original loops through all of
+    // them, more or fewer).
+    timeline.totalFrames = int(timeline.frames.size());
   }
 
  private:
@@ -132,10 +132,10 @@ class Loader {
 
   void ReadSprite(swf::Reader& r, int nesting) {
     uint16_t id = r.U16();
-    int frames = r.U16();
+    r.U16();  // the declared frame count: the frames present play
     auto timeline = std::make_shared<Timeline>();
     timeline->bytes = r.Remaining();
-    ReadTimeline(r.Current(), r.Remaining(), *timeline, frames, nesting);
+    ReadTimeline(r.Current(), r.Remaining(), *timeline, nesting);
     Character c;
     c.kind = Character::Kind::Sprite;
     c.timeline = timeline;
@@ -339,6 +339,7 @@ class Loader {
     Character c;
     c.kind = Character::Kind::Sprite;
     c.timeline = timeline;
+    c.button = true;
     movie_.characters[id] = c;
   }
 
@@ -358,7 +359,7 @@ std::shared_ptr<const Movie> LoadMovie(const uint8_t* data, size_t size,
     movie->header = container->header;
     if (deviceFonts) movie->deviceText = std::make_shared<DeviceTextFonts>(std::move(deviceFonts));
     Loader loader(*movie);
-    loader.ReadTimeline(container->tags.data(), container->tags.size(), movie->main, container->header.frameCount, 0);
+    loader.ReadTimeline(container->tags.data(), container->tags.size(), movie->main, 0);
     return movie;
   } catch (const std::bad_alloc&) {
     return nullptr;

@@ -100,7 +100,10 @@ struct EditTextData {
 
 // onClipEvent handlers of a placed sprite: the events each one runs on, and its actions.
 struct ClipEvent {
-  enum : uint32_t { kLoad = 0x0001, kEnterFrame = 0x0002, kUnload = 0x0004, kInitialize = 0x0200, kConstruct = 0x40000 };
+  enum : uint32_t {
+    kLoad = 0x0001, kEnterFrame = 0x0002, kUnload = 0x0004, kMouseMove = 0x0008, kMouseDown = 0x0010,
+    kMouseUp = 0x0020, kKeyDown = 0x0040, kKeyUp = 0x0080, kInitialize = 0x0200, kConstruct = 0x40000
+  };
   uint32_t events = 0;
   ActionBlock actions;
 };
@@ -119,9 +122,17 @@ struct Frame {
   std::vector<FrameSound> sounds;  // event sounds and stream blocks
 };
 
+// A frame label as looked up: labels match whatever the case of ASCII letters, other letters
+// exactly ("BADÀ" is not "badà").
+inline std::string LabelKey(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
 struct Timeline {
   std::vector<Frame> frames;          // at least one
-  std::map<std::string, int> labels;  // lower-cased label -> 0-based frame
+  std::map<std::string, int> labels;  // LabelKey(label) -> 0-based frame
   int totalFrames = 1;
   size_t bytes = 0;  // a sprite's tags, as getBytesTotal counts them
   std::shared_ptr<const swf::SoundStreamHead> stream;  // SoundStreamHead: the format of its blocks
@@ -137,6 +148,7 @@ struct Character {
   std::shared_ptr<const Timeline> timeline;
   std::shared_ptr<const render::Image> bitmap;
   swf::Rect bounds;  // twips; for a sprite, worked out from what it shows
+  bool button = false;  // a button, shown as a sprite of its up state
 };
 
 class DeviceTextFonts;

@@ -6,6 +6,7 @@
 
 #include "player/Bounds.h"
 #include "player/Clip.h"
+#include "player/Input.h"
 #include "player/Movie.h"
 #include "player/Script.h"
 #include "player/ShapeBuilder.h"
@@ -406,6 +407,48 @@ void Player::Advance() {
   RunIntervals(*ctx_, *root_);
   RunActionQueue(*ctx_);
   EndSoundTick(*ctx_, *root_);
+  EndTick();
+}
+
+// Input comes between ticks: scripts get a fresh allowance, movie time stands still.
+void Player::BeginInput() {
+  ctx_->actionBudget = ctx_->actionsPerTick;
+  ctx_->creationBudget = kCreationBudget;
+  ctx_->objectBudget = kObjectBudget;
+  ctx_->stringBudget = kStringBudget;
+  ctx_->commandBudget = kCommandBudget;
+}
+
+void Player::PointerMove(double x, double y) {
+  BeginInput();
+  const swf::Rect& r = movie_->header.frameSize;
+  // Far outside any stage is as good as farther, and stays exact in twips.
+  auto bounded = [](double v) { return std::isfinite(v) ? std::clamp(v, -1e9, 1e9) : 0.0; };
+  DeliverPointerMove(*ctx_, *root_, bounded(x) * 20 + r.xMin, bounded(y) * 20 + r.yMin);
+  EndTick();
+}
+
+void Player::PointerDown() {
+  BeginInput();
+  DeliverPointerButton(*ctx_, *root_, true);
+  EndTick();
+}
+
+void Player::PointerUp() {
+  BeginInput();
+  DeliverPointerButton(*ctx_, *root_, false);
+  EndTick();
+}
+
+void Player::KeyDown(int code, int ascii) {
+  BeginInput();
+  DeliverKey(*ctx_, *root_, true, code, ascii);
+  EndTick();
+}
+
+void Player::KeyUp(int code, int ascii) {
+  BeginInput();
+  DeliverKey(*ctx_, *root_, false, code, ascii);
   EndTick();
 }
 

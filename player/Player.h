@@ -83,7 +83,7 @@ class Player {
   int StageHeight() const;
   double FrameRate() const;          // frames per second: 12 for 0, else clamped to 1..120
   render::Rgba BackgroundColor() const;  // SetBackgroundColor, or white when the movie sets none
-  // The declared frame count, or the frames actually present when the file holds fewer (at least 1).
+  // The frames the file holds (at least 1), whatever count its header declares.
   int TotalFrames() const;
   int CurrentFrame() const;          // 1-based: the first frame is 1
   // 1-based, clamped; that frame is shown and its actions run (they may stop or start playback;
@@ -104,6 +104,19 @@ class Player {
   // BackgroundColor()). stageToDevice maps stage pixels (not twips) to device pixels.
   void Render(render::Renderer& renderer, const render::Matrix& stageToDevice) const;
 
+  // Input from the user, between ticks, as the original player took it: the pointer in stage
+  // pixels (0,0 the stage's top-left corner), its main button, and keys by key code (Key.getCode:
+  // 65 for A, 9 for Tab, 37 for the left arrow) with the character each types (Key.getAscii; 0 for
+  // none). Each call runs the handlers it concerns at once (onClipEvent(mouseMove ...), clips'
+  // onMouseMove ..., the listeners of Mouse and Key) and what they queued; _xmouse, _ymouse and
+  // Key.isDown read the state it leaves. A screensaver gives none: any input ends it. They throw
+  // as Advance does and leave the player as Advance leaves it.
+  void PointerMove(double x, double y);
+  void PointerDown();
+  void PointerUp();
+  void KeyDown(int code, int ascii);
+  void KeyUp(int code, int ascii);
+
   // Sound: 44.1 kHz 16-bit stereo. After each Advance (and once for the first frame) the caller
   // asks how long the frame now shown lasts on the audio clock (FrameAudioLength, once per frame)
   // and takes that many frames with MixAudio, which writes 2 * `frames` samples into `out` and
@@ -119,6 +132,7 @@ class Player {
 
  private:
   void BeginTick();
+  void BeginInput();
   void EndTick();
   void RunTargetedActions();
 

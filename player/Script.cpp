@@ -9,16 +9,11 @@
 
 namespace player {
 
-namespace {
-
-// A throw that no catch took ends its script; the player notes it in the trace output.
 void ReportUncaught(Context& ctx, const ScriptThrow& t) {
   if (!ctx.trace) return;
   std::string text = ToString(t.value, ctx.version);
   ctx.trace("Warning: Uncaught exception, " + (ctx.version < 6 ? Latin1ToUtf8(text) : text));
 }
-
-}  // namespace
 
 void RunBlock(Clip& clip, const ActionBlock& block) {
   Context& ctx = clip.ctx;
@@ -117,12 +112,18 @@ void CallHandler(Context& ctx, DisplayObject& obj, const char* name) {
   }
 }
 
-void RunClipEvents(DisplayObject& obj, uint32_t events) {
-  if (!obj.clip || !obj.clipEvents) return;
-  auto handlers = obj.clipEvents;  // held: a handler may replace the object's
-  for (const auto& e : *handlers) {
-    if ((e.events & events) == 0 || obj.ctx->actionBudget <= 0) continue;
-    if (obj.clip) RunBlock(*obj.clip, e.actions);
+void CallOnConstruct(Context& ctx, DisplayObject& obj) {
+  if (!obj.clip || ctx.halted || ctx.actionBudget <= 0 || ctx.depth >= kMaxCallDepth) return;
+  auto hold = obj.weak_from_this().lock();
+  try {
+    Machine m(ctx, *obj.clip);
+    Value self = Value::Display(hold);
+    Value handler = m.GetMember(self, "onConstruct");
+    std::vector<Value> none;
+    if (handler.type == Value::Type::Object && handler.object->IsFunction()) m.Call(handler, self, none);
+  } catch (const ScriptThrow& t) {
+    ReportUncaught(ctx, t);
+  } catch (const std::exception&) {
   }
 }
 
@@ -134,9 +135,6 @@ void StepClips(Context& ctx, bool loopRoot) {
     return !d || !d->clip || d->clip->serial != e.serial;
   };
   ctx.clips.erase(std::remove_if(ctx.clips.begin(), ctx.clips.end(), gone), ctx.clips.end());
-  auto noHandler = [](const std::weak_ptr<DisplayObject>& w) { return w.expired(); };
-  ctx.withEnterFrame.erase(std::remove_if(ctx.withEnterFrame.begin(), ctx.withEnterFrame.end(), noHandler),
-                           ctx.withEnterFrame.end());
   std::vector<Context::ClipEntry> walk = ctx.clips;
   for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
     auto d = it->object.lock();
@@ -286,6 +284,15 @@ void ConstructClip(Context& ctx, DisplayObject& obj) {
   try {
     Machine m(ctx, *obj.clip);
     Value self = Value::Display(obj.weak_from_this().lock());
+    // As `new` marks what it makes: the clip knows the class that built it.
+    if (Object* vars = obj.Vars()) {
+      vars->props["__constructor__"] = Value::Obj(it->second);
+      vars->flags["__constructor__"] = Object::kDontEnum;
+      if (ctx.version < 7) {
+        vars->props["constructor"] = Value::Obj(it->second);
+        vars->flags["constructor"] = Object::kDontEnum;
+      }
+    }
     std::vector<Value> none;
     m.Call(Value::Obj(it->second), self, none);
   } catch (const ScriptThrow& t) {

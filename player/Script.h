@@ -4,7 +4,7 @@
 // damaged action record ends the block (unknown actions are stepped over). Machine::Run, Call
 // and CallMethod throw ScriptThrow for a script's `throw` that no try in them caught,
 // RecursionLimit past the movie's call depth, and std::bad_alloc when memory runs out; the entry
-// points below (RunBlock, RunClipEvents ...) throw nothing: an uncaught throw ends that script and
+// points below (RunBlock, RunActionQueue ...) throw nothing: an uncaught throw ends that script and
 // the movie goes on.
 // Internal to the player. The action handlers are in player/script/.
 #pragma once
@@ -31,6 +31,8 @@ struct RecursionLimit : std::exception {
   const char* what() const noexcept override { return "script calls nested too deep"; }
 };
 
+// A throw that no catch took ends its script; the player notes it in the trace output.
+void ReportUncaught(Context& ctx, const ScriptThrow& t);
 // Runs an action block with `clip` as its timeline.
 void RunBlock(Clip& clip, const ActionBlock& block);
 // Runs the queued work, first in first out, including what it queues: initialize handlers before
@@ -39,8 +41,9 @@ void RunBlock(Clip& clip, const ActionBlock& block);
 void RunActionQueue(Context& ctx);
 // Calls obj.name() when a script gave the clip such a function (onLoad and the like).
 void CallHandler(Context& ctx, DisplayObject& obj, const char* name);
-// Runs the onClipEvent handlers of `obj` for any of `events`, on its own timeline.
-void RunClipEvents(DisplayObject& obj, uint32_t events);
+// Calls obj.onConstruct() when it has one, its own or inherited (MovieClip.prototype): a clip a
+// script made, before the call that made it returns. Its throw ends there, reported.
+void CallOnConstruct(Context& ctx, DisplayObject& obj);
 // One tick of every clip on the stage, newest first: its onClipEvent(enterFrame) and onEnterFrame
 // are queued, then its timeline steps (queueing its frame's actions). The main timeline loops at
 // its end when `loopRoot`.

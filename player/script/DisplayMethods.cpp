@@ -101,6 +101,7 @@ void Create(Machine& m, DisplayObject& d, Args& args, Value& out, bool field) {
     auto obj = clip->AddScripted(int32_t(depth) + kDepthOffset, childName);
     obj->clip = std::make_unique<Clip>(m.ctx, EmptyTimeline(), clip, obj.get());
     out = Value::Display(obj);
+    CallOnConstruct(m.ctx, *obj);
     return;
   }
   double x = Arg(m, args, 2), y = Arg(m, args, 3), w = Arg(m, args, 4), h = Arg(m, args, 5);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "player/Bounds.h"
+#include "player/Input.h"
 #include "player/Text.h"
 #include "player/script/Support.h"
 #include "player/script/TextFieldProperties.h"
@@ -179,6 +180,13 @@ bool SetField(Machine& m, DisplayObject& d, bool relayout, F change) {
 
 bool ReadOnly(Machine&, DisplayObject&, const Value&) { return true; }
 
+// _xmouse (x) or _ymouse: the pointer in the object's own coordinates.
+double PointerAxis(const DisplayObject& d, bool x) {
+  double px = 0, py = 0;
+  PointerIn(d, px, py);
+  return x ? px : py;
+}
+
 const std::unordered_map<std::string, Property>& Properties() {
   static const std::unordered_map<std::string, Property> table = {
       {"_x", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(d.matrix.tx / 20); return true; },
@@ -245,8 +253,8 @@ const std::unordered_map<std::string, Property>& Properties() {
                    return true;
                  },
                  ReadOnly}},
-      {"_xmouse", {[](Machine&, DisplayObject&, Value& out) { out = Value::Number(0); return true; }, ReadOnly}},
-      {"_ymouse", {[](Machine&, DisplayObject&, Value& out) { out = Value::Number(0); return true; }, ReadOnly}},
+      {"_xmouse", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(PointerAxis(d, true)); return true; }, ReadOnly}},
+      {"_ymouse", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(PointerAxis(d, false)); return true; }, ReadOnly}},
       {"_quality", {[](Machine&, DisplayObject&, Value& out) { out = Value::String("HIGH"); return true; }, nullptr}},
       {"_highquality", {[](Machine&, DisplayObject&, Value& out) { out = Value::Number(1); return true; }, nullptr}},
       {"_focusrect", {[](Machine&, DisplayObject&, Value& out) { out = Value::Number(1); return true; }, nullptr}},

@@ -123,6 +123,8 @@ class Executor {
   void OpSetTarget2(const swf::ActionRecord& r);
   void OpWaitForFrame(const swf::ActionRecord& r);
   void OpWaitForFrame2(const swf::ActionRecord& r);
+  // Steps over the next `count` action records (ifFrameLoaded of a frame not loaded).
+  void SkipRecords(int count);
   void OpTrace(const swf::ActionRecord& r);
   void OpCall(const swf::ActionRecord& r);
   void OpGetUrl(const swf::ActionRecord& r);

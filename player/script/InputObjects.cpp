@@ -8,11 +8,19 @@ namespace {
 using Args = std::vector<Value>;
 
 Value False(Machine&, const Value&, Args&) { return Value::Bool(false); }
+
+// Key.isDown(code), getCode() and getAscii(): what input left.
+Value IsDown(Machine& m, const Value&, Args& a) {
+  if (a.empty()) return Value::Bool(false);
+  const double code = m.Num(a[0]);
+  return Value::Bool(code >= 0 && code < 256 && m.ctx.input.keysDown.test(size_t(code)));
+}
+Value GetCode(Machine& m, const Value&, Args&) { return Value::Number(m.ctx.input.lastCode); }
+Value GetAscii(Machine& m, const Value&, Args&) { return Value::Number(m.ctx.input.lastAscii); }
 Value Zero(Machine&, const Value&, Args&) { return Value::Number(0); }
 Value True(Machine&, const Value&, Args&) { return Value::Bool(true); }
 
-// The listeners of Key and Mouse: kept (so removeListener answers truly) but never called, as no
-// input comes.
+// The listeners of Key and Mouse, called in this order when input comes (player/Input.cpp).
 Object* Listeners(Machine& m, const Value& self) {
   if (self.type != Value::Type::Object) return nullptr;
   Value list = m.GetMember(self, "_listeners");
@@ -101,8 +109,8 @@ void InitInputObjects(Context& ctx, Object& global) {
   };
   if (Object* keys = plain()) {
     const std::pair<const char*, NativeFunction> methods[] = {
-        {"isDown", False},           {"isToggled", False},         {"getCode", Zero},
-        {"getAscii", Zero},          {"addListener", AddListener}, {"removeListener", RemoveListener}};
+        {"isDown", IsDown},          {"isToggled", False},         {"getCode", GetCode},
+        {"getAscii", GetAscii},          {"addListener", AddListener}, {"removeListener", RemoveListener}};
     for (const auto& [name, f] : methods) hidden(*keys, name, NewFunction(ctx, f));
     const std::pair<const char*, double> codes[] = {
         {"BACKSPACE", 8}, {"CAPSLOCK", 20}, {"CONTROL", 17}, {"DELETEKEY", 46}, {"DOWN", 40}, {"END", 35},

@@ -1,6 +1,6 @@
-// Key, Mouse and SharedObject as a screensaver's movie meets them: the objects and their
-// listeners exist, but no key or mouse input ever reaches the movie; shared objects are kept in
-// memory for the life of the player. Internal to the interpreter.
+// Key, Mouse and SharedObject: the objects and their listeners (called by player/Input.cpp when
+// input comes; the screensaver gives none), Key's state as input left it; shared objects are kept
+// in memory for the life of the player. Internal to the interpreter.
 #pragma once
 
 #include "player/Script.h"

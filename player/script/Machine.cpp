@@ -385,10 +385,6 @@ void Machine::SetMember(const Value& object, const std::string& name, const Valu
     Object* vars = d->Vars();
     if (vars == nullptr) return;
     SetOwn(vars, Key(name), object, value);
-    if (Lower(name) == "onenterframe" && !d->enterFrameListed && d->clip) {
-      d->enterFrameListed = true;
-      ctx.withEnterFrame.push_back(d);
-    }
     return;
   }
   if (object.type != Value::Type::Object) return;

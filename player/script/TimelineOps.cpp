@@ -96,7 +96,7 @@ void Executor::CallFrame(const Value& frame) {
   if (!s.empty() && *end == '\0') {
     index = n >= 1 && n <= clip.Total() ? int(n - 1) : -1;
   } else {
-    auto it = clip.timeline.labels.find(Lower(s));
+    auto it = clip.timeline.labels.find(LabelKey(s));
     if (it != clip.timeline.labels.end()) index = it->second;
   }
   if (index < 0 || size_t(index) >= clip.timeline.frames.size()) return;
@@ -175,9 +175,51 @@ void Executor::OpSetTarget2(const ActionRecord&) {
   }
 }
 
-// Every frame is there: waiting skips nothing.
-void Executor::OpWaitForFrame(const ActionRecord&) {}
-void Executor::OpWaitForFrame2(const ActionRecord&) { Pop(); }
+namespace {
+
+// The whole movie is there at once, but the original player counts no frame past its limit of
+// 16,000 as loaded. `index` is 0-based.
+bool FrameLoaded(int64_t index) { return index <= 16000; }
+
+}  // namespace
+
+void Executor::SkipRecords(int count) {
+  for (int i = 0; i < count; ++i) {
+    swf::ActionRecord next;
+    if (!swf::ReadActionRecord(data_, pc_, end_, next)) return;
+    pc_ = next.next;
+  }
+}
+
+// ifFrameLoaded: when the frame is not loaded, the next `skip` actions are stepped over.
+void Executor::OpWaitForFrame(const ActionRecord& r) {
+  swf::Reader body = r.Body();
+  const uint16_t frame = body.U16();
+  const uint8_t skip = body.U8();
+  if (!FrameLoaded(frame)) SkipRecords(skip);
+}
+
+// The frame from the stack: a whole number is a 1-based frame (as a 32-bit integer, wrapping); a
+// label names its frame; anything else (other numbers, unknown labels, undefined) waits for nothing.
+void Executor::OpWaitForFrame2(const ActionRecord& r) {
+  const uint8_t skip = r.Body().U8();
+  const Value v = Pop();
+  int64_t index = 0;
+  if (v.type == Value::Type::String) {
+    DisplayObject* target = Target();
+    if (target == nullptr || !target->clip) return;
+    auto it = target->clip->timeline.labels.find(LabelKey(v.string));
+    if (it == target->clip->timeline.labels.end()) return;
+    index = it->second;
+  } else if (v.type == Value::Type::Undefined || v.type == Value::Type::Null) {
+    return;
+  } else {
+    const double n = m_.Num(v);
+    if (!std::isfinite(n) || n != std::floor(n)) return;
+    index = int32_t(uint32_t(ToInt32(n)) - 1u);
+  }
+  if (!FrameLoaded(index)) SkipRecords(skip);
+}
 
 // undefined prints as "undefined" in every version.
 void Executor::OpTrace(const ActionRecord&) {

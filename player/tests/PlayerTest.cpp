@@ -619,14 +619,14 @@ TEST(Player, TextIsDecodedFromUtf8OrTakenByteByByte) {
   EXPECT_EQ(player::CodePoints("abcdef", true, 3), (std::vector<uint32_t>{'a', 'b', 'c'}));
 }
 
-TEST(Player, FrameCountThatLiesIsCutToTheFramesPresent) {
+TEST(Player, FrameCountThatLiesGivesWayToTheFramesPresent) {
   TagStream t;
   t.RectShape(1, 10, 10, kRed);
   t.Place(1, 1);
   t.ShowFrame();
   t.ShowFrame();
   EXPECT_EQ(player::Player(Load(swf::testing::Movie(t, 100, 100, 12, false, 500))).TotalFrames(), 2);
-  EXPECT_EQ(player::Player(Load(swf::testing::Movie(t, 100, 100, 12, false, 1))).TotalFrames(), 1);
+  EXPECT_EQ(player::Player(Load(swf::testing::Movie(t, 100, 100, 12, false, 1))).TotalFrames(), 2);
   EXPECT_EQ(player::Player(Load(swf::testing::Movie(t, 100, 100, 0, false))).FrameRate(), 12);
 }
 

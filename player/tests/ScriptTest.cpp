@@ -992,3 +992,55 @@ TEST(Script, AClipOutlivingItsRemovedParentKeepsNoPointerToIt) {
   EXPECT_EQ(lines.size(), 1u);
   EXPECT_EQ(p.CurrentFrame(), 2);
 }
+
+namespace {
+
+TEST(Script, InputRunsClipEventsAndTheStateScriptsRead) {
+  // A sprite at (10, 20) pixels with onClipEvent(mouseMove) { trace(_xmouse); trace(_ymouse); },
+  // onClipEvent(mouseDown) { trace("down"); } and onClipEvent(keyDown) { trace(Key.getCode());
+  // trace(Key.getAscii()); trace(Key.isDown(65)); }, onClipEvent(keyUp) { trace(Key.isDown(65)); }.
+  auto handler = [](uint32_t events, const Asm& code, BitWriter& b) {
+    b.U32(events);
+    b.U32(uint32_t(code.code.size() + 1));
+    for (uint8_t c : code.code) b.U8(c);
+    b.U8(0);
+  };
+  Asm move, down, keyDown, keyUp;
+  move.Get("_xmouse").Op(0x26).Get("_ymouse").Op(0x26);
+  down.Str("down").Op(0x26);
+  keyDown.Get("Key").Method("getCode", 0).Op(0x26);
+  keyDown.Get("Key").Method("getAscii", 0).Op(0x26);
+  keyDown.Num(65).Get("Key").Method("isDown", 1).Op(0x26);
+  keyUp.Num(65).Get("Key").Method("isDown", 1).Op(0x26);
+  BitWriter b;
+  b.U8(0x80 | 0x04 | 0x02);  // clip actions, matrix, character
+  b.U16(1);
+  b.U16(2);
+  b.Translate(200, 400);
+  b.U16(0);
+  b.U32(0x00D8);
+  handler(0x0008, move, b);
+  handler(0x0010, down, b);
+  handler(0x0040, keyDown, b);
+  handler(0x0080, keyUp, b);
+  b.U32(0);
+  TagStream square;
+  square.Place(1, 1);
+  square.ShowFrame();
+  TagStream t;
+  t.RectShape(1, 10, 10, kRed);
+  t.Sprite(2, square);
+  t.Tag(26, b.bytes);
+  t.ShowFrame();
+  std::vector<std::string> lines;
+  player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)), 0,
+                   [&lines](const std::string& line) { lines.push_back(line); });
+  p.PointerMove(15.5, 30);
+  p.PointerDown();
+  p.PointerUp();
+  p.KeyDown(65, 97);
+  p.KeyUp(65, 97);
+  EXPECT_EQ(lines, (std::vector<std::string>{"5.5", "10", "down", "65", "97", "true", "false"}));
+}
+
+}  // namespace

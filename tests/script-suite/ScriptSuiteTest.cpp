@@ -63,9 +63,19 @@ Row RunCase(const Case& c) {
   const std::string stderrPath = kTracesDir + "/" + c.name + ".stderr";
   std::filesystem::remove(tracePath);
   Row row{c.name, c.area, Result::kError, ""};
-  const ChildOutcome run = RunChild({BRV_SWFRENDER, "test.swf", "--frame", std::to_string(c.frames), "--trace",
-                                     tracePath},
-                                    caseDir, stderrPath, kCaseTimeoutSeconds);
+  std::vector<std::string> args = {BRV_SWFRENDER, "test.swf", "--frame", std::to_string(c.frames), "--trace", tracePath};
+  // The mouse and key events of the recording, placed in the window it ran in.
+  if (std::filesystem::exists(caseDir + "/input.json")) {
+    args.insert(args.end(), {"--input", "input.json"});
+    try {
+      if (auto viewport = ReadViewport(caseDir + "/test.toml"))
+        args.insert(args.end(), {"--size", std::to_string(viewport->first) + "x" + std::to_string(viewport->second)});
+    } catch (const std::exception& e) {
+      row.detail = e.what();
+      return row;
+    }
+  }
+  const ChildOutcome run = RunChild(args, caseDir, stderrPath, kCaseTimeoutSeconds);
   const std::string errors = ReadText(stderrPath);
   const std::string finding = SanitizerFinding(errors);
   if (!run.started) {
@@ -181,7 +191,8 @@ int WriteReport() {
 
   std::filesystem::create_directories(kOutDir);
   std::ofstream report(kOutDir + "/report.md");
-  report << "# Script suite\n\nEach case runs `swfrender test.swf --frame N --trace OUT.txt` and compares the trace "
+  report << "# Script suite\n\nEach case runs `swfrender test.swf --frame N --trace OUT.txt` (with `--input input.json` and the "
+            "recording's window size where the case has input) and compares the trace "
             "with the original player's output line for line (numbers within the case's epsilon where it allows "
             "approximations). Error: a crash, a hang or a sanitizer report.\n\n"
          << summary.str() << "\n" << table.str();

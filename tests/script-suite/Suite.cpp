@@ -68,6 +68,21 @@ std::optional<Approximations> ReadApproximations(const std::string& tomlPath) {
   }
 }
 
+std::optional<std::pair<int, int>> ReadViewport(const std::string& tomlPath) {
+  try {
+    const toml::value data = toml::parse(tomlPath);
+    if (!data.is_table() || !data.contains("player_options")) return std::nullopt;
+    const toml::value& options = toml::find(data, "player_options");
+    if (!options.is_table() || !options.contains("viewport_dimensions")) return std::nullopt;
+    const toml::value& viewport = toml::find(options, "viewport_dimensions");
+    const auto width = toml::find<int>(viewport, "width"), height = toml::find<int>(viewport, "height");
+    if (width <= 0 || height <= 0) throw std::runtime_error("viewport_dimensions must be positive");
+    return std::make_pair(width, height);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(tomlPath + ": " + e.what());
+  }
+}
+
 const char* ResultName(Result r) {
   switch (r) {
     case Result::kPass: return "pass";

@@ -32,6 +32,11 @@ std::optional<Approximations> ReadApproximations(const std::string& tomlPath);
 // Outcome of one case. "error" means the player crashed, hung, or a sanitizer reported a fault:
 // never an expected failure.
 enum class Result { kPass, kFail, kError };
+// The window the recording ran the case in (test.toml's player_options.viewport_dimensions, in
+// pixels, the scale factor applied), where its input.json places the pointer; nothing when the
+// file names none. Throws std::runtime_error naming the file when it cannot be read or parsed.
+std::optional<std::pair<int, int>> ReadViewport(const std::string& tomlPath);
+
 const char* ResultName(Result r);
 std::optional<Result> ResultFromName(const std::string& name);
 

@@ -9,6 +9,52 @@ namespace swfrender {
 
 namespace {
 
+// Hands one batch of input to the player; picture pixels become stage pixels by the same fit
+// RenderFrame draws with.
+struct PointerAt {
+  bool known = false;
+  double x = 0, y = 0;
+};
+
+void Deliver(player::Player& player, const InputBatch& batch, const FrameRequest& request, PointerAt& at) {
+  const double stageW = player.StageWidth(), stageH = player.StageHeight();
+  const double width = request.width > 0 ? request.width : stageW;
+  const double height = request.height > 0 ? request.height : stageH;
+  const double scale = std::min(width / stageW, height / stageH);
+  const double left = (width - stageW * scale) / 2, top = (height - stageH * scale) / 2;
+  for (const InputEvent& e : batch) {
+    const double x = (e.x - left) / scale, y = (e.y - top) / scale;
+    // A press or release where the pointer is not yet moves it there first.
+    const bool moved = !at.known || at.x != x || at.y != y;
+    if (e.kind == InputEvent::Kind::PointerMove || e.kind == InputEvent::Kind::PointerDown ||
+        e.kind == InputEvent::Kind::PointerUp) {
+      at = {true, x, y};
+    }
+    switch (e.kind) {
+      case InputEvent::Kind::PointerMove:
+        player.PointerMove(x, y);
+        break;
+      case InputEvent::Kind::PointerDown:
+      case InputEvent::Kind::PointerUp:
+        if (moved) player.PointerMove(x, y);
+        // Only the main button presses.
+        if (!e.mainButton) break;
+        if (e.kind == InputEvent::Kind::PointerDown) {
+          player.PointerDown();
+        } else {
+          player.PointerUp();
+        }
+        break;
+      case InputEvent::Kind::KeyDown:
+        player.KeyDown(e.code, e.ascii);
+        break;
+      case InputEvent::Kind::KeyUp:
+        player.KeyUp(e.code, e.ascii);
+        break;
+    }
+  }
+}
+
 std::unique_ptr<player::Player> PlayTo(const uint8_t* data, size_t size, const FrameRequest& request) {
   std::shared_ptr<const player::Movie> movie = player::LoadMovie(data, size, request.deviceFonts);
   if (!movie) throw MovieError("not a SWF movie");
@@ -25,9 +71,16 @@ std::unique_ptr<player::Player> PlayTo(const uint8_t* data, size_t size, const F
     player->MixAudio(into.data() + at, frames);
   };
   mixFrame();
+  // Input reaches the movie after each frame shows, the last one's included.
+  PointerAt pointer;
+  auto deliver = [&](int shown) {
+    if (size_t(shown - 1) < request.input.size()) Deliver(*player, request.input[size_t(shown - 1)], request, pointer);
+  };
+  deliver(1);
   for (int i = 1; i < request.frame; ++i) {
     player->Advance();
     mixFrame();
+    deliver(i + 1);
   }
   return player;
 }

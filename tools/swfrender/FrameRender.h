@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "InputScript.h"
 #include "fonts/DeviceFonts.h"
 #include "player/Player.h"
 #include "render/Renderer.h"
@@ -36,6 +37,9 @@ struct FrameRequest {
   // When given, receives the sound heard while frames 1..frame show (44.1 kHz 16-bit stereo,
   // interleaved), appended.
   std::vector<int16_t>* audio = nullptr;
+  // What the user does: batch k reaches the movie after frame k + 1 shows, its positions in
+  // pixels of the picture (width x height, the stage shown whole in it).
+  std::vector<InputBatch> input;
 };
 
 // Loads the movie from `data`, plays it to `request.frame` and draws that frame scaled to show all

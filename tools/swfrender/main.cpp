@@ -1,10 +1,10 @@
 // swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] [-o OUT.png] [--trace OUT.txt]
-//           [--audio OUT.wav] [--clock TIME] [--seed N]
+//           [--audio OUT.wav] [--clock TIME] [--seed N] [--input FILE]
 // Plays a movie through frame N (1-based: the frames shown since the start, actions run) and
 // renders that frame into a PNG, anti-aliased ("high", the default) or not ("low"), and/or writes
 // what its scripts printed with trace() to a text file, and/or the sound heard while frames 1..N
 // show (44.1 kHz 16-bit stereo WAV). Text in fonts the movie does not embed is drawn in the
-// machine's fonts.
+// machine's fonts. --input feeds the movie the pointer and key events of a file (InputScript.h).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +31,7 @@ namespace {
 
 const char kUsage[] =
     "usage: swfrender MOVIE [--frame N] [--size WxH] [--quality high|low] [-o OUT.png] [--trace OUT.txt]\n"
-    "                 [--audio OUT.wav] [--clock TIME] [--seed N]\n";
+    "                 [--audio OUT.wav] [--clock TIME] [--seed N] [--input FILE]\n";
 
 const char kHelp[] =
     "Plays MOVIE (SWF) through frame N, frame 1's actions included, then\n"
@@ -45,6 +45,10 @@ const char kHelp[] =
     "  --clock TIME       scripts' clock starts at TIME (YYYY-MM-DDTHH:MM:SS, then Z, +HH:MM or -HH:MM,\n"
     "                     the zone of local time) and runs with the frames (default: the machine's clock)\n"
     "  --seed N           seed of the scripts' random numbers, 1 to 4294967295 (default: a fixed seed)\n"
+    "  --input FILE       feeds the movie the pointer and key events of FILE: a JSON array of\n"
+    "                     {\"type\": \"MouseMove\", \"pos\": [x, y]}, MouseDown and MouseUp (with \"btn\": \"Left\"),\n"
+    "                     {\"type\": \"KeyDown\", \"key\": \"Tab\"} or {\"Char\": \"a\"}, KeyUp, and {\"type\": \"Wait\"},\n"
+    "                     which ends the events given after the frame shown; positions are image pixels\n"
     "  --help             prints this and exits\n"
     "Exit codes: 0 done, 1 the movie or an output file failed, 2 usage error.\n";
 
@@ -62,7 +66,7 @@ int ParseInt(const std::string& text, int lo, int hi, const char* what) {
 }
 
 struct Options {
-  std::string movie, output, trace, audio;
+  std::string movie, output, trace, audio, input;
   bool help = false;
   swfrender::FrameRequest request;
 };
@@ -91,6 +95,8 @@ Options Parse(int argc, char** argv) {
       o.output = value();
     } else if (a == "--trace") {
       o.trace = value();
+    } else if (a == "--input") {
+      o.input = value();
     } else if (a == "--audio") {
       o.audio = value();
     } else if (a == "--clock") {
@@ -152,6 +158,15 @@ int main(int argc, char** argv) {
 #else
     options.request.deviceFonts = std::make_shared<fonts::FontFiles>();
 #endif
+    // The input first: a bad file stops the run before any output is written.
+    if (!options.input.empty()) {
+      const std::vector<uint8_t> input = ReadFile(options.input);
+      try {
+        options.request.input = swfrender::ParseInputScript(std::string(input.begin(), input.end()));
+      } catch (const swfrender::InputError& e) {
+        throw std::runtime_error(options.input + ": " + e.what());
+      }
+    }
     std::vector<uint8_t> data = ReadFile(options.movie);
     // Files the movie's scripts load come from its own folder.
     const std::string folder = std::filesystem::path(options.movie).parent_path().string();

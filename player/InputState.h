@@ -1,0 +1,23 @@
+// What the user's pointer and keyboard did last, as the movie's scripts read it: the pointer's
+// place, the main button, the keys held and the last key pressed. Internal to the player.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <memory>
+
+namespace player {
+
+struct DisplayObject;
+
+struct InputState {
+  // The pointer in stage twips (the stage rectangle's own coordinates), whole twips.
+  double x = 0, y = 0;
+  bool buttonDown = false;
+  std::bitset<256> keysDown;  // by key code
+  int lastCode = 0, lastAscii = 0;  // Key.getCode and Key.getAscii: the last key pressed
+  // Clips with button handlers (onPress ...): the one under the pointer, and the one pressed.
+  std::weak_ptr<DisplayObject> hovered, pressed;
+};
+
+}  // namespace player

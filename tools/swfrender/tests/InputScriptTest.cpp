@@ -1,0 +1,77 @@
+#include "InputScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using swfrender::InputEvent;
+using swfrender::ParseInputScript;
+
+TEST(InputScript, WaitsSplitTheEventsIntoBatches) {
+  const auto batches = ParseInputScript(R"([
+    {"type": "MouseMove", "pos": [60.5, 61]}, {"type": "MouseDown", "pos": [60, 60], "btn": "Left"},
+    {"type": "Wait"},
+    {"type": "Wait"},
+    {"type": "KeyDown", "key": {"Char": "a"}}, {"type": "TextInput", "codepoint": "a"},
+    {"type": "KeyUp", "key": "Tab"}, {"type": "MouseUp", "pos": [1, 2], "btn": "Right"}])");
+  ASSERT_EQ(batches.size(), 3u);
+  ASSERT_EQ(batches[0].size(), 2u);
+  EXPECT_EQ(batches[0][0].kind, InputEvent::Kind::PointerMove);
+  EXPECT_EQ(batches[0][0].x, 60.5);
+  EXPECT_EQ(batches[0][0].y, 61);
+  EXPECT_EQ(batches[0][1].kind, InputEvent::Kind::PointerDown);
+  EXPECT_TRUE(batches[0][1].mainButton);
+  EXPECT_TRUE(batches[1].empty());
+  ASSERT_EQ(batches[2].size(), 3u);  // the text input reaches no handler
+  EXPECT_EQ(batches[2][0].kind, InputEvent::Kind::KeyDown);
+  EXPECT_EQ(batches[2][0].code, 65);
+  EXPECT_EQ(batches[2][0].ascii, 97);
+  EXPECT_EQ(batches[2][1].kind, InputEvent::Kind::KeyUp);
+  EXPECT_EQ(batches[2][1].code, 9);
+  EXPECT_EQ(batches[2][1].ascii, 9);
+  EXPECT_FALSE(batches[2][2].mainButton);
+}
+
+TEST(InputScript, KeysGiveTheCodesScriptsSee) {
+  const struct {
+    const char* key;
+    int code, ascii;
+  } cases[] = {{R"("Enter")", 13, 13},     {R"("ArrowLeft")", 37, 0}, {R"("Delete")", 46, 127},
+               {R"({"Char": "Z"})", 90, 90}, {R"({"Char": "7"})", 55, 55}, {R"({"Char": ";"})", 186, 59}};
+  for (const auto& c : cases) {
+    const auto batches = ParseInputScript(std::string(R"([{"type": "KeyDown", "key": )") + c.key + "}]");
+    ASSERT_EQ(batches.size(), 1u) << c.key;
+    EXPECT_EQ(batches[0][0].code, c.code) << c.key;
+    EXPECT_EQ(batches[0][0].ascii, c.ascii) << c.key;
+  }
+}
+
+TEST(InputScript, BadInputIsRefusedWithTheReason) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"", "input is not JSON"},
+      {"[{\"type\": \"Wait\"}", "input is not JSON"},
+      {"{}", "must be a JSON array"},
+      {"[1]", "input event 1: not an object"},
+      {R"([{"type": "Wait"}, {"type": "Jump"}])", "input event 2: unknown event type \"Jump\""},
+      {R"([{"type": "MouseMove", "pos": [1]}])", "\"pos\" must be [x, y]"},
+      {R"([{"type": "MouseMove", "pos": [1, "2"]}])", "\"pos\" must be [x, y]"},
+      {R"([{"type": "MouseMove", "pos": [1e300, 2]}])", "position out of range"},
+      {R"([{"type": "MouseDown", "pos": [1, 2], "btn": "Fourth"}])", "\"btn\" must be"},
+      {R"([{"type": "KeyDown"}])", "no \"key\""},
+      {R"([{"type": "KeyDown", "key": "Hyper"}])", "unknown key \"Hyper\""},
+      {R"([{"type": "KeyDown", "key": {"Char": "ab"}}])", "one ASCII character"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseInputScript(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const swfrender::InputError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.text << " -> " << e.what();
+    }
+  }
+}
+
+}  // namespace
