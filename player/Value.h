@@ -84,8 +84,8 @@ struct Object {
   bool isDate = false;  // a Date: `boxed` holds its time value
   // Values a built-in object keeps out of scripts' sight (an XML node's parent and children ...).
   std::vector<Value> slots;
-  // ASSetPropFlags: per member, any of kDontEnum, kDontDelete, kReadOnly.
-  std::map<std::string, uint8_t> flags;
+  // ASSetPropFlags: per member, any of kDontEnum, kDontDelete, kReadOnly and the version bits.
+  std::map<std::string, uint16_t> flags;
   // addProperty: members read and written through functions.
   struct Accessor {
     Value get, set;
@@ -99,8 +99,16 @@ struct Object {
   std::map<std::string, Watch> watches;
   bool marked = false;
 
-  static constexpr uint8_t kDontEnum = 1, kDontDelete = 2, kReadOnly = 4;
-  uint8_t Flags(const std::string& key) const {
+  static constexpr uint16_t kDontEnum = 1, kDontDelete = 2, kReadOnly = 4;
+  // Members that movies of older versions do not see: they read as absent there.
+  static constexpr uint16_t kFromSwf6 = 0x80, kFromSwf7 = 0x400, kFromSwf8 = 0x1000, kFromSwf9 = 0x2000,
+                            kFromSwf10 = 0x4000;
+  static bool HiddenIn(uint16_t flags, int version) {
+    return ((flags & kFromSwf6) && version < 6) || ((flags & kFromSwf7) && version < 7) ||
+           ((flags & kFromSwf8) && version < 8) || ((flags & kFromSwf9) && version < 9) || (flags & kFromSwf10);
+  }
+  bool Hidden(const std::string& key, int version) const { return HiddenIn(Flags(key), version); }
+  uint16_t Flags(const std::string& key) const {
     if (flags.empty()) return 0;
     auto it = flags.find(key);
     return it == flags.end() ? 0 : it->second;

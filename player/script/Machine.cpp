@@ -229,6 +229,7 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
 
 bool Machine::FindMember(Object* o, const std::string& key, const Value& self, Value& out) {
   for (int i = 0; o != nullptr && i < kMaxProtoChain; ++i, o = o->proto) {
+    if (!o->flags.empty() && o->Hidden(key, version)) continue;
     if (!o->accessors.empty()) {
       auto a = o->accessors.find(key);
       if (a != o->accessors.end()) {
@@ -327,7 +328,7 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
 
 bool Machine::SetThroughAccessor(Object* o, const std::string& key, const Value& self, const Value& value) {
   for (int i = 0; o != nullptr && i < kMaxProtoChain; ++i, o = o->proto) {
-    if (o->accessors.empty()) continue;
+    if (o->accessors.empty() || o->Hidden(key, version)) continue;
     auto a = o->accessors.find(key);
     if (a == o->accessors.end()) continue;
     std::vector<Value> args{value};
@@ -348,6 +349,11 @@ void Machine::SetOwn(Object* o, const std::string& key, const Value& self, Value
     }
   }
   if (SetThroughAccessor(o, key, self, value)) return;
+  if (o->Hidden(key, version)) {
+    // A member this movie does not see is as good as absent: setting it makes a plain one anew.
+    o->flags.erase(key);
+    o->accessors.erase(key);
+  }
   if (o->Flags(key) & Object::kReadOnly) return;
   auto it = o->props.find(key);
   if (it != o->props.end()) {
