@@ -84,8 +84,9 @@ class Machine {
 
   // Runs [begin, end) of `block`; the value a Return gives (undefined without one).
   Value Run(const ActionBlock& block, size_t begin, size_t end, Activation& act);
-  // Calls a function value; undefined for what is not a function or past a limit.
-  Value Call(const Value& function, const Value& self, std::vector<Value>& args);
+  // Calls a function value; undefined for what is not a function or past a limit. An undefined
+  // `self` runs it on the calling timeline unless `selfAsGiven`.
+  Value Call(const Value& function, const Value& self, std::vector<Value>& args, bool selfAsGiven = false);
   // A member of an object, clip, text field or string; undefined when it has none.
   Value GetMember(const Value& object, const std::string& name);
   void SetMember(const Value& object, const std::string& name, const Value& value);

@@ -138,7 +138,7 @@ Value Machine::NewArray(std::vector<Value> elements) {
   return Value::Obj(o);
 }
 
-Value Machine::Call(const Value& function, const Value& self, std::vector<Value>& args) {
+Value Machine::Call(const Value& function, const Value& self, std::vector<Value>& args, bool selfAsGiven) {
   Object* superBase = pendingSuperBase_;
   pendingSuperBase_ = nullptr;
   if (function.type != Value::Type::Object) return Value();
@@ -181,7 +181,7 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
   }
   if (!act.target) act.target = current != nullptr ? current->target : nullptr;
   if (!act.target) return Value();
-  act.self = self.IsUndefined() ? Value::Display(act.target) : self;
+  act.self = self.IsUndefined() && !selfAsGiven ? Value::Display(act.target) : self;
   act.chain = f->scope;
   act.locals = NewObject();
   if (act.locals == nullptr) return Value();
@@ -210,11 +210,12 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
     preload(0x40, home ? Value::Display(home->Root()->owner->weak_from_this().lock()) : Value());
     preload(0x80, home && home->parent ? Value::Display(home->parent->owner->weak_from_this().lock()) : Value());
     preload(0x100, Value::Obj(ctx.globals));
-    if (!(code.flags & 0x02)) act.locals->props["this"] = act.self;
+    // Preloaded or suppressed, `this` and `arguments` are no variables of the function.
+    if (!(code.flags & 0x03)) act.locals->props["this"] = act.self;
   } else {
     act.locals->props["this"] = act.self;
   }
-  if (arguments != nullptr && !(code.v2 && (code.flags & 0x08))) act.locals->props["arguments"] = Value::Obj(arguments);
+  if (arguments != nullptr && !(code.v2 && (code.flags & 0x0c))) act.locals->props["arguments"] = Value::Obj(arguments);
   for (size_t i = 0; i < code.params.size(); ++i) {
     Value v = i < args.size() ? args[i] : Value();
     uint8_t reg = code.params[i].first;
@@ -228,7 +229,9 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
 }
 
 bool Machine::FindMember(Object* o, const std::string& key, const Value& self, Value& out) {
-  for (int i = 0; o != nullptr && i < kMaxProtoChain; ++i, o = o->proto) {
+  for (int i = 0; o != nullptr; ++i, o = o->proto) {
+    // A chain this long loops (or was built to hang the player): the player gives the script up.
+    if (i >= kMaxProtoChain) throw RecursionLimit();
     if (!o->flags.empty() && o->Hidden(key, version)) continue;
     if (!o->accessors.empty()) {
       auto a = o->accessors.find(key);
@@ -404,14 +407,9 @@ void Machine::SetMember(const Value& object, const std::string& name, const Valu
     return;
   }
   if (key == "__proto__") {
+    // A chain may loop: every walk along it is bounded, and a lookup that finds no end ends the
+    // script (FindMember).
     o->proto = value.type == Value::Type::Object ? value.object : nullptr;
-    // A prototype chain that loops is cut where it would come back.
-    int n = 0;
-    for (Object* p = o->proto; p != nullptr && n < kMaxProtoChain; p = p->proto, ++n)
-      if (p == o) {
-        o->proto = nullptr;
-        break;
-      }
     return;
   }
   SetOwn(o, key, object, value);

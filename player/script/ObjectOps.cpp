@@ -82,7 +82,8 @@ void Executor::OpCallMethod(const ActionRecord&) {
   std::vector<Value> args = PopArgs();
   std::string name = nameValue.IsUndefined() ? "" : m_.Str(nameValue);
   if (name.empty()) {
-    Push(m_.Call(object, Value(), args));
+    // The object called as a function itself: it runs on no object at all.
+    Push(m_.Call(object, Value(), args, true));
   } else {
     Push(m_.CallMethod(object, name, args));
   }
