@@ -96,7 +96,8 @@ class Machine {
   // What a value inherits from: an object's __proto__, the built-in prototype of a primitive.
   Object* PrototypeOf(const Value& v) const;
   // Sets o's own member `key`: watchers, setters along the chain and read-only flags apply.
-  void SetOwn(Object* o, const std::string& key, const Value& self, Value value);
+  // `written`: the name as the script wrote it (kept for for-in where the key folds it).
+  void SetOwn(Object* o, const std::string& key, const Value& self, Value value, const std::string& written = {});
   bool SetThroughAccessor(Object* o, const std::string& key, const Value& self, const Value& value);
   // `super` in the running function: an object whose members come from the superclass's
   // prototype and whose methods run on `this`; calling it calls the superclass's constructor.

@@ -89,6 +89,7 @@ struct Object {
   // addProperty: members read and written through functions.
   struct Accessor {
     Value get, set;
+    Value stored;  // the plain value the member had before: watchers see it as the old value
   };
   std::map<std::string, Accessor> accessors;
   // watch: a function called with (name, old value, new value, data) before a member is set; what
@@ -97,6 +98,9 @@ struct Object {
     Value callback, data;
   };
   std::map<std::string, Watch> watches;
+  // Before SWF 7 keys are folded to lower case: a member's name as first written, where it differs
+  // (for-in gives that).
+  std::map<std::string, std::string> spelling;
   bool marked = false;
 
   static constexpr uint16_t kDontEnum = 1, kDontDelete = 2, kReadOnly = 4;
@@ -115,8 +119,8 @@ struct Object {
   }
 
   bool IsFunction() const { return code != nullptr || native != nullptr || superBase != nullptr; }
-  // Sets a member, noting a new name's place in the order.
-  void Set(const std::string& key, Value v) {
+  // Sets a member, noting a new name's place in the order (and its spelling, `written`).
+  void Set(const std::string& key, Value v, const std::string& written = {}) {
     auto it = props.find(key);
     if (it != props.end()) {
       it->second = std::move(v);
@@ -124,8 +128,15 @@ struct Object {
     }
     props.emplace(key, std::move(v));
     order.push_back(key);
+    if (!written.empty() && written != key && accessors.count(key) == 0) spelling[key] = written;
     // Names deleted and set again pile up in the order: drop the stale ones now and then.
     if (order.size() > 2 * props.size() + 16) CompactOrder();
+  }
+  // The name for-in gives for `key`.
+  const std::string& Spelling(const std::string& key) const {
+    if (spelling.empty()) return key;
+    auto it = spelling.find(key);
+    return it == spelling.end() ? key : it->second;
   }
   // The order without names that are gone or repeated.
   void CompactOrder();

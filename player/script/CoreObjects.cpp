@@ -111,8 +111,12 @@ Value AddProperty(Machine& m, const Value& self, Args& a) {
   Value setter = a.size() > 2 ? a[2] : Value();
   if (!IsFunction(setter) && setter.type != Value::Type::Null) return Value::Bool(false);
   std::string key = m.Key(name);
-  o->accessors[key] = {a[1], IsFunction(setter) ? setter : Value()};
-  if (o->props.count(key) == 0) o->order.push_back(key);
+  Object::Accessor& accessor = o->accessors[key];
+  auto plain = o->props.find(key);
+  if (plain != o->props.end()) accessor.stored = plain->second;
+  accessor.get = a[1];
+  accessor.set = IsFunction(setter) ? setter : Value();
+  if (plain == o->props.end()) o->order.push_back(key);
   o->props.erase(key);
   return Value::Bool(true);
 }

@@ -341,13 +341,27 @@ bool Machine::SetThroughAccessor(Object* o, const std::string& key, const Value&
   return false;
 }
 
-void Machine::SetOwn(Object* o, const std::string& key, const Value& self, Value value) {
+void Machine::SetOwn(Object* o, const std::string& key, const Value& self, Value value, const std::string& written) {
   if (!o->watches.empty()) {
     auto w = o->watches.find(key);
     if (w != o->watches.end()) {
       Object::Watch watch = w->second;  // a copy: the callback may unwatch
-      auto old = o->props.find(key);
-      std::vector<Value> args{Value::String(key), old != o->props.end() ? old->second : Value(), value, watch.data};
+      // The value it has now, inherited ones included, as stored: getters are not called for it.
+      Value old;
+      int depth = 0;
+      for (Object* p = o; p != nullptr && depth < kMaxProtoChain; p = p->proto, ++depth) {
+        auto found = p->props.find(key);
+        if (found != p->props.end()) {
+          old = found->second;
+          break;
+        }
+        auto accessor = p->accessors.find(key);
+        if (accessor != p->accessors.end()) {
+          old = accessor->second.stored;
+          break;
+        }
+      }
+      std::vector<Value> args{Value::String(key), old, value, watch.data};
       value = Call(watch.callback, self, args);
     }
   }
@@ -365,7 +379,7 @@ void Machine::SetOwn(Object* o, const std::string& key, const Value& self, Value
   }
   if (ctx.objectBudget <= 0) return;
   --ctx.objectBudget;
-  o->Set(key, std::move(value));
+  o->Set(key, std::move(value), written);
 }
 
 void Machine::SetMember(const Value& object, const std::string& name, const Value& value) {
@@ -374,7 +388,7 @@ void Machine::SetMember(const Value& object, const std::string& name, const Valu
     if (!d || SetDisplayProperty(*this, *d, name, value)) return;
     Object* vars = d->Vars();
     if (vars == nullptr) return;
-    SetOwn(vars, Key(name), object, value);
+    SetOwn(vars, Key(name), object, value, name);
     if (Lower(name) == "onenterframe" && !d->enterFrameListed && d->clip) {
       d->enterFrameListed = true;
       ctx.withEnterFrame.push_back(d);
@@ -412,7 +426,7 @@ void Machine::SetMember(const Value& object, const std::string& name, const Valu
     o->proto = value.type == Value::Type::Object ? value.object : nullptr;
     return;
   }
-  SetOwn(o, key, object, value);
+  SetOwn(o, key, object, value, name);
 }
 
 Value Machine::SuperObject(const Activation& act) {

@@ -124,7 +124,7 @@ void Executor::OpInitObject(const ActionRecord&) {
     if (m_.Key(name) == "__proto__") {
       m_.SetMember(Value::Obj(o), name, v);  // the prototype, not a member
     } else {
-      o->Set(m_.Key(name), std::move(v));
+      o->Set(m_.Key(name), std::move(v), name);
     }
   }
   Push(Value::Obj(o));
