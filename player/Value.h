@@ -96,6 +96,9 @@ struct Object {
   // it returns is set instead.
   struct Watch {
     Value callback, data;
+    // Its callback is running: sets of the member then are plain (no watcher, no setter of this
+    // object) and reads see the plain value.
+    bool running = false;
   };
   std::map<std::string, Watch> watches;
   // Before SWF 7 keys are folded to lower case: a member's name as first written, where it differs
@@ -131,6 +134,12 @@ struct Object {
     if (!written.empty() && written != key && accessors.count(key) == 0) spelling[key] = written;
     // Names deleted and set again pile up in the order: drop the stale ones now and then.
     if (order.size() > 2 * props.size() + 16) CompactOrder();
+  }
+  // Whether o's own getter and setter of `key` stand aside while its watcher runs.
+  bool WatcherRunning(const std::string& key) const {
+    if (watches.empty()) return false;
+    auto it = watches.find(key);
+    return it != watches.end() && it->second.running;
   }
   // The name for-in gives for `key`.
   const std::string& Spelling(const std::string& key) const {

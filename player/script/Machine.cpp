@@ -233,7 +233,7 @@ bool Machine::FindMember(Object* o, const std::string& key, const Value& self, V
     // A chain this long loops (or was built to hang the player): the player gives the script up.
     if (i >= kMaxProtoChain) throw RecursionLimit();
     if (!o->flags.empty() && o->Hidden(key, version)) continue;
-    if (!o->accessors.empty()) {
+    if (!o->accessors.empty() && !o->WatcherRunning(key)) {
       auto a = o->accessors.find(key);
       if (a != o->accessors.end()) {
         std::vector<Value> none;
@@ -331,7 +331,7 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
 
 bool Machine::SetThroughAccessor(Object* o, const std::string& key, const Value& self, const Value& value) {
   for (int i = 0; o != nullptr && i < kMaxProtoChain; ++i, o = o->proto) {
-    if (o->accessors.empty() || o->Hidden(key, version)) continue;
+    if (o->accessors.empty() || o->Hidden(key, version) || o->WatcherRunning(key)) continue;
     auto a = o->accessors.find(key);
     if (a == o->accessors.end()) continue;
     std::vector<Value> args{value};
@@ -344,7 +344,7 @@ bool Machine::SetThroughAccessor(Object* o, const std::string& key, const Value&
 void Machine::SetOwn(Object* o, const std::string& key, const Value& self, Value value, const std::string& written) {
   if (!o->watches.empty()) {
     auto w = o->watches.find(key);
-    if (w != o->watches.end()) {
+    if (w != o->watches.end() && !w->second.running) {
       Object::Watch watch = w->second;  // a copy: the callback may unwatch
       // The value it has now, inherited ones included, as stored: getters are not called for it.
       Value old;
@@ -362,7 +362,20 @@ void Machine::SetOwn(Object* o, const std::string& key, const Value& self, Value
         }
       }
       std::vector<Value> args{Value::String(key), old, value, watch.data};
-      value = Call(watch.callback, self, args);
+      w->second.running = true;
+      auto done = [&] {
+        auto again = o->watches.find(key);
+        if (again != o->watches.end()) again->second.running = false;
+      };
+      try {
+        value = Call(watch.callback, self, args);
+      } catch (...) {
+        done();
+        throw;
+      }
+      done();
+      // What the callback set plainly beside a getter and setter goes: the setter takes the result.
+      if (o->accessors.count(key) != 0) o->props.erase(key);
     }
   }
   if (SetThroughAccessor(o, key, self, value)) return;
