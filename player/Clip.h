@@ -36,9 +36,8 @@ constexpr int kMaxClipNesting = 32;
 constexpr int kMaxLiveClips = 20000;
 constexpr int kMaxGotoNesting = 8;
 constexpr int kMaxTargetedActions = 256;
-// Actions run per tick at most, across all scripts; real movies run a few thousand at most, but
-// tests of the language loop over every flag combination (about 600,000 actions in one frame).
-constexpr int kActionBudget = 1000000;
+// Actions run per tick at most, across all scripts; real movies run a few thousand at most.
+constexpr int kActionBudget = 200000;
 // Sprite instances created per tick at most.
 constexpr int kCreationBudget = 5000;
 // Script objects (and array elements) created per tick at most.

@@ -70,7 +70,7 @@ struct ScriptEnvironment {
 class Player {
  public:
   // `movie` must not be null. The new player shows frame 1 with its actions run, playing and looping.
-  // Scripts run at most `actionsPerTick` actions a tick (0: the default of 1,000,000, also the most);
+  // Scripts run at most `actionsPerTick` actions a tick (0: the default of 200,000, also the most);
   // a smaller allowance ends runaway scripts sooner. `trace`, when given, gets every trace() call,
   // frame 1's included. `environment` gives the clock and the random seed.
   explicit Player(std::shared_ptr<const Movie> movie, int actionsPerTick = 0, TraceSink trace = nullptr,
