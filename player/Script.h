@@ -87,8 +87,9 @@ class Machine {
 
   // Runs [begin, end) of `block`; the value a Return gives (undefined without one).
   Value Run(const ActionBlock& block, size_t begin, size_t end, Activation& act);
-  // Calls a function value; undefined for what is not a function or past a limit.
-  Value Call(const Value& function, const Value& self, std::vector<Value>& args);
+  // Calls a function value; undefined for what is not a function or past a limit. An undefined
+  // `self` runs it on the calling timeline unless `selfAsGiven`.
+  Value Call(const Value& function, const Value& self, std::vector<Value>& args, bool selfAsGiven = false);
   // A member of an object, clip, text field or string; undefined when it has none.
   Value GetMember(const Value& object, const std::string& name);
   void SetMember(const Value& object, const std::string& name, const Value& value);
@@ -98,7 +99,8 @@ class Machine {
   // What a value inherits from: an object's __proto__, the built-in prototype of a primitive.
   Object* PrototypeOf(const Value& v) const;
   // Sets o's own member `key`: watchers, setters along the chain and read-only flags apply.
-  void SetOwn(Object* o, const std::string& key, const Value& self, Value value);
+  // `written`: the name as the script wrote it (kept for for-in where the key folds it).
+  void SetOwn(Object* o, const std::string& key, const Value& self, Value value, const std::string& written = {});
   bool SetThroughAccessor(Object* o, const std::string& key, const Value& self, const Value& value);
   // `super` in the running function: an object whose members come from the superclass's
   // prototype and whose methods run on `this`; calling it calls the superclass's constructor.

@@ -45,6 +45,7 @@ void Heap::Mark(Object* start) {
     for (const auto& a : o->accessors) {
       add(a.second.get);
       add(a.second.set);
+      add(a.second.stored);
     }
     for (const auto& w : o->watches) {
       add(w.second.callback);

@@ -88,31 +88,46 @@ struct Object {
   bool refused = false;  // a native constructor refused its arguments: `new` gives undefined
   // Values a built-in object keeps out of scripts' sight (an XML node's parent and children ...).
   std::vector<Value> slots;
-  // ASSetPropFlags: per member, any of kDontEnum, kDontDelete, kReadOnly.
-  std::map<std::string, uint8_t> flags;
+  // ASSetPropFlags: per member, any of kDontEnum, kDontDelete, kReadOnly and the version bits.
+  std::map<std::string, uint16_t> flags;
   // addProperty: members read and written through functions.
   struct Accessor {
     Value get, set;
+    Value stored;  // the plain value the member had before: watchers see it as the old value
   };
   std::map<std::string, Accessor> accessors;
   // watch: a function called with (name, old value, new value, data) before a member is set; what
   // it returns is set instead.
   struct Watch {
     Value callback, data;
+    // Its callback is running: sets of the member then are plain (no watcher, no setter of this
+    // object) and reads see the plain value.
+    bool running = false;
   };
   std::map<std::string, Watch> watches;
+  // Before SWF 7 keys are folded to lower case: a member's name as first written, where it differs
+  // (for-in gives that).
+  std::map<std::string, std::string> spelling;
   bool marked = false;
 
-  static constexpr uint8_t kDontEnum = 1, kDontDelete = 2, kReadOnly = 4;
-  uint8_t Flags(const std::string& key) const {
+  static constexpr uint16_t kDontEnum = 1, kDontDelete = 2, kReadOnly = 4;
+  // Members that movies of older versions do not see: they read as absent there.
+  static constexpr uint16_t kFromSwf6 = 0x80, kFromSwf7 = 0x400, kFromSwf8 = 0x1000, kFromSwf9 = 0x2000,
+                            kFromSwf10 = 0x4000;
+  static bool HiddenIn(uint16_t flags, int version) {
+    return ((flags & kFromSwf6) && version < 6) || ((flags & kFromSwf7) && version < 7) ||
+           ((flags & kFromSwf8) && version < 8) || ((flags & kFromSwf9) && version < 9) || (flags & kFromSwf10);
+  }
+  bool Hidden(const std::string& key, int version) const { return HiddenIn(Flags(key), version); }
+  uint16_t Flags(const std::string& key) const {
     if (flags.empty()) return 0;
     auto it = flags.find(key);
     return it == flags.end() ? 0 : it->second;
   }
 
   bool IsFunction() const { return code != nullptr || native != nullptr || superBase != nullptr; }
-  // Sets a member, noting a new name's place in the order.
-  void Set(const std::string& key, Value v) {
+  // Sets a member, noting a new name's place in the order (and its spelling, `written`).
+  void Set(const std::string& key, Value v, const std::string& written = {}) {
     auto it = props.find(key);
     if (it != props.end()) {
       it->second = std::move(v);
@@ -120,8 +135,21 @@ struct Object {
     }
     props.emplace(key, std::move(v));
     order.push_back(key);
+    if (!written.empty() && written != key && accessors.count(key) == 0) spelling[key] = written;
     // Names deleted and set again pile up in the order: drop the stale ones now and then.
     if (order.size() > 2 * props.size() + 16) CompactOrder();
+  }
+  // Whether o's own getter and setter of `key` stand aside while its watcher runs.
+  bool WatcherRunning(const std::string& key) const {
+    if (watches.empty()) return false;
+    auto it = watches.find(key);
+    return it != watches.end() && it->second.running;
+  }
+  // The name for-in gives for `key`.
+  const std::string& Spelling(const std::string& key) const {
+    if (spelling.empty()) return key;
+    auto it = spelling.find(key);
+    return it == spelling.end() ? key : it->second;
   }
   // The order without names that are gone or repeated.
   void CompactOrder();

@@ -111,8 +111,12 @@ Value AddProperty(Machine& m, const Value& self, Args& a) {
   Value setter = a.size() > 2 ? a[2] : Value();
   if (!IsFunction(setter) && setter.type != Value::Type::Null) return Value::Bool(false);
   std::string key = m.Key(name);
-  o->accessors[key] = {a[1], IsFunction(setter) ? setter : Value()};
-  if (o->props.count(key) == 0) o->order.push_back(key);
+  Object::Accessor& accessor = o->accessors[key];
+  auto plain = o->props.find(key);
+  if (plain != o->props.end()) accessor.stored = plain->second;
+  accessor.get = a[1];
+  accessor.set = IsFunction(setter) ? setter : Value();
+  if (plain == o->props.end()) o->order.push_back(key);
   o->props.erase(key);
   return Value::Bool(true);
 }
@@ -136,8 +140,8 @@ Value AsSetPropFlags(Machine& m, const Value&, Args& a) {
   if (a.size() < 3) return Value();
   Object* o = OwnObject(a[0]);
   if (o == nullptr) return Value();
-  uint8_t set = uint8_t(ToInt32(m.Num(a[2])) & 7);
-  uint8_t clear = a.size() > 3 ? uint8_t(ToInt32(m.Num(a[3])) & 7) : 0;
+  uint16_t set = uint16_t(ToInt32(m.Num(a[2])));
+  uint16_t clear = a.size() > 3 ? uint16_t(ToInt32(m.Num(a[3]))) : 0;
   std::vector<std::string> names;
   if (a[1].type == Value::Type::Null) {
     for (const auto& p : o->props) names.push_back(p.first);
@@ -155,7 +159,7 @@ Value AsSetPropFlags(Machine& m, const Value&, Args& a) {
     }
   }
   for (const auto& key : names) {
-    uint8_t f = uint8_t((o->Flags(key) & ~clear) | set);
+    uint16_t f = uint16_t((o->Flags(key) & ~clear) | set);
     if (f == 0) {
       o->flags.erase(key);
     } else {

@@ -22,7 +22,7 @@ struct OutOfBudget {};
 
 constexpr size_t kMaxStack = 10000;
 constexpr size_t kMaxArgs = 256;
-constexpr int kMaxProtoChain = 32;
+constexpr int kMaxProtoChain = 256;
 constexpr size_t kMaxElements = 100000;
 
 std::shared_ptr<DisplayObject> Hold(DisplayObject* d);

@@ -138,7 +138,7 @@ Value Machine::NewArray(std::vector<Value> elements) {
   return Value::Obj(o);
 }
 
-Value Machine::Call(const Value& function, const Value& self, std::vector<Value>& args) {
+Value Machine::Call(const Value& function, const Value& self, std::vector<Value>& args, bool selfAsGiven) {
   Object* superBase = pendingSuperBase_;
   pendingSuperBase_ = nullptr;
   if (function.type != Value::Type::Object) return Value();
@@ -196,7 +196,7 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
   }
   if (!act.target) act.target = current != nullptr ? current->target : nullptr;
   if (!act.target) return Value();
-  act.self = self.IsUndefined() ? Value::Display(act.target) : self;
+  act.self = self.IsUndefined() && !selfAsGiven ? Value::Display(act.target) : self;
   act.chain = f->scope;
   act.locals = NewObject();
   if (act.locals == nullptr) return Value();
@@ -225,11 +225,12 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
     preload(0x40, home ? Value::Display(home->Root()->owner->weak_from_this().lock()) : Value());
     preload(0x80, home && home->parent ? Value::Display(home->parent->owner->weak_from_this().lock()) : Value());
     preload(0x100, Value::Obj(ctx.globals));
-    if (!(code.flags & 0x02)) act.locals->props["this"] = act.self;
+    // Preloaded or suppressed, `this` and `arguments` are no variables of the function.
+    if (!(code.flags & 0x03)) act.locals->props["this"] = act.self;
   } else {
     act.locals->props["this"] = act.self;
   }
-  if (arguments != nullptr && !(code.v2 && (code.flags & 0x08))) act.locals->props["arguments"] = Value::Obj(arguments);
+  if (arguments != nullptr && !(code.v2 && (code.flags & 0x0c))) act.locals->props["arguments"] = Value::Obj(arguments);
   for (size_t i = 0; i < code.params.size(); ++i) {
     Value v = i < args.size() ? args[i] : Value();
     uint8_t reg = code.params[i].first;
@@ -243,8 +244,11 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
 }
 
 bool Machine::FindMember(Object* o, const std::string& key, const Value& self, Value& out) {
-  for (int i = 0; o != nullptr && i < kMaxProtoChain; ++i, o = o->proto) {
-    if (!o->accessors.empty()) {
+  for (int i = 0; o != nullptr; ++i, o = o->proto) {
+    // A chain this long loops (or was built to hang the player): the player gives the script up.
+    if (i >= kMaxProtoChain) throw RecursionLimit();
+    if (!o->flags.empty() && o->Hidden(key, version)) continue;
+    if (!o->accessors.empty() && !o->WatcherRunning(key)) {
       auto a = o->accessors.find(key);
       if (a != o->accessors.end()) {
         std::vector<Value> none;
@@ -346,7 +350,7 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
 
 bool Machine::SetThroughAccessor(Object* o, const std::string& key, const Value& self, const Value& value) {
   for (int i = 0; o != nullptr && i < kMaxProtoChain; ++i, o = o->proto) {
-    if (o->accessors.empty()) continue;
+    if (o->accessors.empty() || o->Hidden(key, version) || o->WatcherRunning(key)) continue;
     auto a = o->accessors.find(key);
     if (a == o->accessors.end()) continue;
     std::vector<Value> args{value};
@@ -356,17 +360,49 @@ bool Machine::SetThroughAccessor(Object* o, const std::string& key, const Value&
   return false;
 }
 
-void Machine::SetOwn(Object* o, const std::string& key, const Value& self, Value value) {
+void Machine::SetOwn(Object* o, const std::string& key, const Value& self, Value value, const std::string& written) {
   if (!o->watches.empty()) {
     auto w = o->watches.find(key);
-    if (w != o->watches.end()) {
+    if (w != o->watches.end() && !w->second.running) {
       Object::Watch watch = w->second;  // a copy: the callback may unwatch
-      auto old = o->props.find(key);
-      std::vector<Value> args{Value::String(key), old != o->props.end() ? old->second : Value(), value, watch.data};
-      value = Call(watch.callback, self, args);
+      // The value it has now, inherited ones included, as stored: getters are not called for it.
+      Value old;
+      int depth = 0;
+      for (Object* p = o; p != nullptr && depth < kMaxProtoChain; p = p->proto, ++depth) {
+        auto found = p->props.find(key);
+        if (found != p->props.end()) {
+          old = found->second;
+          break;
+        }
+        auto accessor = p->accessors.find(key);
+        if (accessor != p->accessors.end()) {
+          old = accessor->second.stored;
+          break;
+        }
+      }
+      std::vector<Value> args{Value::String(key), old, value, watch.data};
+      w->second.running = true;
+      auto done = [&] {
+        auto again = o->watches.find(key);
+        if (again != o->watches.end()) again->second.running = false;
+      };
+      try {
+        value = Call(watch.callback, self, args);
+      } catch (...) {
+        done();
+        throw;
+      }
+      done();
+      // What the callback set plainly beside a getter and setter goes: the setter takes the result.
+      if (o->accessors.count(key) != 0) o->props.erase(key);
     }
   }
   if (SetThroughAccessor(o, key, self, value)) return;
+  if (o->Hidden(key, version)) {
+    // A member this movie does not see is as good as absent: setting it makes a plain one anew.
+    o->flags.erase(key);
+    o->accessors.erase(key);
+  }
   if (o->Flags(key) & Object::kReadOnly) return;
   auto it = o->props.find(key);
   if (it != o->props.end()) {
@@ -375,7 +411,7 @@ void Machine::SetOwn(Object* o, const std::string& key, const Value& self, Value
   }
   if (ctx.objectBudget <= 0) return;
   --ctx.objectBudget;
-  o->Set(key, std::move(value));
+  o->Set(key, std::move(value), written);
 }
 
 void Machine::SetMember(const Value& object, const std::string& name, const Value& value) {
@@ -384,7 +420,7 @@ void Machine::SetMember(const Value& object, const std::string& name, const Valu
     if (!d || SetDisplayProperty(*this, *d, name, value)) return;
     Object* vars = d->Vars();
     if (vars == nullptr) return;
-    SetOwn(vars, Key(name), object, value);
+    SetOwn(vars, Key(name), object, value, name);
     return;
   }
   if (object.type != Value::Type::Object) return;
@@ -413,17 +449,12 @@ void Machine::SetMember(const Value& object, const std::string& name, const Valu
     return;
   }
   if (key == "__proto__") {
+    // A chain may loop: every walk along it is bounded, and a lookup that finds no end ends the
+    // script (FindMember).
     o->proto = value.type == Value::Type::Object ? value.object : nullptr;
-    // A prototype chain that loops is cut where it would come back.
-    int n = 0;
-    for (Object* p = o->proto; p != nullptr && n < kMaxProtoChain; p = p->proto, ++n)
-      if (p == o) {
-        o->proto = nullptr;
-        break;
-      }
     return;
   }
-  SetOwn(o, key, object, value);
+  SetOwn(o, key, object, value, name);
 }
 
 Value Machine::SuperObject(const Activation& act) {

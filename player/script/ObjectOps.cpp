@@ -83,7 +83,8 @@ void Executor::OpCallMethod(const ActionRecord&) {
   std::vector<Value> args = PopArgs();
   std::string name = nameValue.IsUndefined() ? "" : m_.Str(nameValue);
   if (name.empty()) {
-    Push(m_.Call(object, Value(), args));
+    // The object called as a function itself: it runs on no object at all.
+    Push(m_.Call(object, Value(), args, true));
   } else {
     Push(m_.CallMethod(object, name, args));
   }
@@ -124,7 +125,7 @@ void Executor::OpInitObject(const ActionRecord&) {
     if (m_.Key(name) == "__proto__") {
       m_.SetMember(Value::Obj(o), name, v);  // the prototype, not a member
     } else {
-      o->Set(m_.Key(name), std::move(v));
+      o->Set(m_.Key(name), std::move(v), name);
     }
   }
   Push(Value::Obj(o));

@@ -225,7 +225,14 @@ void Executor::OpWaitForFrame2(const ActionRecord& r) {
 void Executor::OpTrace(const ActionRecord&) {
   Value v = Pop();
   if (!ctx_.trace) return;
-  std::string text = v.IsUndefined() ? std::string("undefined") : m_.Str(v);
+  std::string text;
+  // A toString that throws still leaves a line: the object's plain name, before the throw goes on.
+  try {
+    text = v.IsUndefined() ? std::string("undefined") : m_.Str(v);
+  } catch (const ScriptThrow&) {
+    ctx_.trace("[type Object]");
+    throw;
+  }
   // Before SWF 6 strings are single bytes of the Latin-1 family: out they go as UTF-8.
   if (m_.version < 6) text = Latin1ToUtf8(text);
   // A carriage return ends a line of the output too.

@@ -245,7 +245,10 @@ bool DeleteOwn(Object* o, const std::string& key) {
   if (o == nullptr || (o->Flags(key) & Object::kDontDelete)) return false;
   bool done = o->props.erase(key) > 0;
   done = o->accessors.erase(key) > 0 || done;
-  if (done) o->flags.erase(key);
+  if (done) {
+    o->flags.erase(key);
+    o->spelling.erase(key);
+  }
   return done;
 }
 
@@ -335,7 +338,7 @@ void Executor::OpEnumerate(const ActionRecord& r) {
     for (auto it = here.rbegin(); it != here.rend(); ++it) {
       if (!seen.insert(*it).second) continue;
       if (at->Flags(*it) & Object::kDontEnum) continue;
-      levels.back().push_back(*it);
+      levels.back().push_back(at->Spelling(*it));
     }
   }
   for (const auto& level : levels)
