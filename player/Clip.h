@@ -38,7 +38,10 @@ constexpr int kMaxClipNesting = 32;
 constexpr int kMaxLiveClips = 20000;
 constexpr int kMaxGotoNesting = 8;
 constexpr int kMaxTargetedActions = 256;
-// Actions run per tick at most, across all scripts; real movies run a few thousand at most.
+// Actions run per tick at most, across all scripts. Most movies run a few thousand; scripts that
+// check every combination of a built-in's arguments in one frame run up to about 650,000 (the
+// original let scripts run for seconds before offering to stop them). A runaway loop costs at most
+// this much a tick, then the tick goes on without it.
 constexpr int kActionBudget = 1000000;
 // Sprite instances created per tick at most.
 constexpr int kCreationBudget = 5000;
