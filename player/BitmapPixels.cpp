@@ -149,6 +149,13 @@ void TransformColors(BitmapPixels& b, PixelRect r, const ChannelTransform& t) {
   }
 }
 
+std::vector<uint32_t> SourcePixels(const BitmapPixels& src, const PixelRect& r) {
+  std::vector<uint32_t> values(size_t(r.width) * r.height);
+  for (int y = 0; y < r.height; ++y)
+    for (int x = 0; x < r.width; ++x) values[size_t(y) * r.width + x] = src.Get(r.x + x, r.y + y);
+  return values;
+}
+
 bool ClipCopy(const BitmapPixels& src, const BitmapPixels& dst, PixelRect& r, int& dx, int& dy) {
   if (src.Disposed() || dst.Disposed()) return false;
   // Cut the source rectangle to the source, moving the destination with it, then to the destination.
@@ -244,9 +251,7 @@ void CopyChannel(BitmapPixels& dst, const BitmapPixels& src, PixelRect r, int dx
 
 void Merge(BitmapPixels& dst, const BitmapPixels& src, PixelRect r, int dx, int dy, const std::array<int, 4>& m) {
   if (!ClipCopy(src, dst, r, dx, dy)) return;
-  std::vector<uint32_t> values(size_t(r.width) * r.height);
-  for (int y = 0; y < r.height; ++y)
-    for (int x = 0; x < r.width; ++x) values[size_t(y) * r.width + x] = src.Get(r.x + x, r.y + y);
+  const std::vector<uint32_t> values = SourcePixels(src, r);
   for (int y = 0; y < r.height; ++y) {
     for (int x = 0; x < r.width; ++x) {
       const uint32_t s = values[size_t(y) * r.width + x], d = dst.Get(dx + x, dy + y);
@@ -265,9 +270,7 @@ void Merge(BitmapPixels& dst, const BitmapPixels& src, PixelRect r, int dx, int 
 void PaletteMap(BitmapPixels& dst, const BitmapPixels& src, PixelRect r, int dx, int dy,
                 const std::array<const std::vector<uint32_t>*, 4>& tables) {
   if (!ClipCopy(src, dst, r, dx, dy)) return;
-  std::vector<uint32_t> values(size_t(r.width) * r.height);
-  for (int y = 0; y < r.height; ++y)
-    for (int x = 0; x < r.width; ++x) values[size_t(y) * r.width + x] = src.Get(r.x + x, r.y + y);
+  const std::vector<uint32_t> values = SourcePixels(src, r);
   for (int y = 0; y < r.height; ++y) {
     for (int x = 0; x < r.width; ++x) {
       const uint32_t s = values[size_t(y) * r.width + x];

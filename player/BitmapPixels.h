@@ -69,6 +69,9 @@ void TransformColors(BitmapPixels& b, PixelRect r, const ChannelTransform& t);
 // The source rectangle `r` of `src` put at (dx, dy) of `dst`, both cut to what exists in each:
 // `r` and dx, dy are changed to the part that is copied.
 bool ClipCopy(const BitmapPixels& src, const BitmapPixels& dst, PixelRect& r, int& dx, int& dy);
+// The source pixels of a rectangle that ClipCopy kept, row by row: read before any are written, so
+// a bitmap copied onto itself reads what it held.
+std::vector<uint32_t> SourcePixels(const BitmapPixels& src, const PixelRect& r);
 // copyPixels: with mergeAlpha the source is blended over the destination, else it replaces it.
 // With an `alpha` bitmap, the source's alpha is scaled by that bitmap's alpha, read from (ax, ay)
 // on for the rectangle's top left.

@@ -80,17 +80,6 @@ void Deliver(Context& ctx, Clip& root, const InputEventNames& event) {
   RunActionQueue(ctx);
 }
 
-// From `d`'s own coordinates to the stage's (twips), the main timeline's matrix included.
-render::Matrix StageMatrixOf(const DisplayObject& d) {
-  render::Matrix m = d.matrix;
-  const Clip* c = d.parent;
-  for (int i = 0; c != nullptr && c->owner != nullptr && i <= kMaxClipNesting + 1; ++i) {
-    m = c->owner->matrix * m;
-    c = c->owner->parent;
-  }
-  return m;
-}
-
 // Whether a script gave the clip a button handler: it then takes presses and the pointer.
 bool TakesPointer(Machine& m, const std::shared_ptr<DisplayObject>& d) {
   static const char* const kHandlers[] = {"onPress",     "onRelease",  "onReleaseOutside", "onRollOver",

@@ -182,26 +182,33 @@ Value ColorTransform(Machine& m, const Value& self, Args& a) {
   return Number(-1);
 }
 
-// The (source bitmap, rectangle, point) that copying methods begin with; 0 when they are fine,
-// else the method's answer.
-int ReadCopy(Machine& m, Args& a, size_t needed, BitmapPixels*& src, PixelRect& r, int& dx, int& dy) {
-  if (a.size() < needed) return -1;
-  src = PixelsOf(a[0]);
-  if (src == nullptr) return -2;
-  if (src->Disposed()) return -3;
-  if (!ReadRect(m, a[1], r)) return -4;
-  ReadPoint(m, a[2], dx, dy);
-  ChargePixels(m, (long long)std::min(r.width, src->width) * std::min(r.height, src->height));
+// What a copying method works on: this bitmap, and the source bitmap, rectangle and point that
+// its arguments begin with.
+struct CopyCall {
+  BitmapPixels* dest = nullptr;
+  BitmapPixels* src = nullptr;
+  PixelRect r;
+  int dx = 0, dy = 0;
+};
+
+// Reads a copying method's call; 0 when it can go ahead, else the method's answer (-1 for a
+// disposed bitmap or too few arguments, -2 no source bitmap, -3 a disposed one, -4 no rectangle).
+int ReadCopy(Machine& m, const Value& self, Args& a, size_t needed, CopyCall& c) {
+  c.dest = Live(self);
+  if (c.dest == nullptr || a.size() < needed) return -1;
+  c.src = PixelsOf(a[0]);
+  if (c.src == nullptr) return -2;
+  if (c.src->Disposed()) return -3;
+  if (!ReadRect(m, a[1], c.r)) return -4;
+  ReadPoint(m, a[2], c.dx, c.dy);
+  ChargePixels(m, (long long)std::min(c.r.width, c.src->width) * std::min(c.r.height, c.src->height));
   return 0;
 }
 
 Value CopyPixelsMethod(Machine& m, const Value& self, Args& a) {
-  BitmapPixels* b = Live(self);
-  BitmapPixels* src = nullptr;
-  PixelRect r;
-  int dx = 0, dy = 0;
-  if (b == nullptr) return Number(-1);
-  if (int code = ReadCopy(m, a, 3, src, r, dx, dy)) return Number(code);
+  CopyCall c;
+  if (int code = ReadCopy(m, self, a, 3, c)) return Number(code);
+  auto& [b, src, r, dx, dy] = c;
   const bool mergeAlpha = a.size() > 5 && ToBoolean(a[5], m.version);
   // The alpha bitmap counts only with the point to read it from.
   BitmapPixels* alpha = a.size() > 4 ? PixelsOf(a[3]) : nullptr;
@@ -212,35 +219,26 @@ Value CopyPixelsMethod(Machine& m, const Value& self, Args& a) {
 }
 
 Value CopyChannelMethod(Machine& m, const Value& self, Args& a) {
-  BitmapPixels* b = Live(self);
-  BitmapPixels* src = nullptr;
-  PixelRect r;
-  int dx = 0, dy = 0;
-  if (b == nullptr) return Number(-1);
-  if (int code = ReadCopy(m, a, 5, src, r, dx, dy)) return Number(code);
+  CopyCall c;
+  if (int code = ReadCopy(m, self, a, 5, c)) return Number(code);
+  auto& [b, src, r, dx, dy] = c;
   CopyChannel(*b, *src, r, dx, dy, Int(m, a[3]), Int(m, a[4]));
   return Number(-1);
 }
 
 Value MergeMethod(Machine& m, const Value& self, Args& a) {
-  BitmapPixels* b = Live(self);
-  BitmapPixels* src = nullptr;
-  PixelRect r;
-  int dx = 0, dy = 0;
-  if (b == nullptr) return Number(-1);
-  if (int code = ReadCopy(m, a, 6, src, r, dx, dy)) return Number(code);
+  CopyCall c;
+  if (int code = ReadCopy(m, self, a, 6, c)) return Number(code);
+  auto& [b, src, r, dx, dy] = c;
   // Without an alpha multiplier the source's alpha is taken whole.
   Merge(*b, *src, r, dx, dy, {Int(m, a[3]), Int(m, a[4]), Int(m, a[5]), a.size() > 6 ? Int(m, a[6]) : 256});
   return Number(-1);
 }
 
 Value PaletteMapMethod(Machine& m, const Value& self, Args& a) {
-  BitmapPixels* b = Live(self);
-  BitmapPixels* src = nullptr;
-  PixelRect r;
-  int dx = 0, dy = 0;
-  if (b == nullptr) return Number(-1);
-  if (int code = ReadCopy(m, a, 4, src, r, dx, dy)) return Number(code);
+  CopyCall c;
+  if (int code = ReadCopy(m, self, a, 4, c)) return Number(code);
+  auto& [b, src, r, dx, dy] = c;
   // A table is any object, read at 0 ... 255 (what it lacks reads as 0); a channel given no
   // object keeps its value.
   std::array<std::vector<uint32_t>, 4> tables;
@@ -351,12 +349,9 @@ Value Compare(Machine& m, const Value& self, Args& a) {
 // source whose masked value passes the test become `color`; the others are copied when
 // copySource. Returns how many passed.
 Value Threshold(Machine& m, const Value& self, Args& a) {
-  BitmapPixels* b = Live(self);
-  BitmapPixels* src = nullptr;
-  PixelRect r;
-  int dx = 0, dy = 0;
-  if (b == nullptr) return Number(-1);
-  if (int code = ReadCopy(m, a, 5, src, r, dx, dy)) return Number(code);
+  CopyCall c;
+  if (int code = ReadCopy(m, self, a, 5, c)) return Number(code);
+  auto& [b, src, r, dx, dy] = c;
   using Test = bool (*)(uint32_t, uint32_t);
   static const std::pair<const char*, Test> kTests[] = {
       {"<", [](uint32_t p, uint32_t t) { return p < t; }},   {"<=", [](uint32_t p, uint32_t t) { return p <= t; }},
@@ -372,9 +367,7 @@ Value Threshold(Machine& m, const Value& self, Args& a) {
   const uint32_t color = a.size() > 5 ? Color(m, a[5]) : 0;
   const bool copySource = a.size() > 7 && ToBoolean(a[7], m.version);
   if (!ClipCopy(*src, *b, r, dx, dy)) return Number(0);
-  std::vector<uint32_t> values(size_t(r.width) * r.height);
-  for (int y = 0; y < r.height; ++y)
-    for (int x = 0; x < r.width; ++x) values[size_t(y) * r.width + x] = src->Get(r.x + x, r.y + y);
+  const std::vector<uint32_t> values = SourcePixels(*src, r);
   int passed = 0;
   for (int y = 0; y < r.height; ++y) {
     for (int x = 0; x < r.width; ++x) {

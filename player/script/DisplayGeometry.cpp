@@ -8,17 +8,6 @@
 namespace player {
 namespace {
 
-// From the object's own coordinates to the stage's (twips), the main timeline's matrix included.
-render::Matrix WorldMatrix(const DisplayObject& d) {
-  render::Matrix m = d.matrix;
-  const Clip* c = d.parent;
-  for (int i = 0; c != nullptr && c->owner != nullptr && i <= kMaxClipNesting + 1; ++i) {
-    m = c->owner->matrix * m;
-    c = c->owner->parent;
-  }
-  return m;
-}
-
 // The inverse; false for a matrix that flattens the plane.
 bool Invert(const render::Matrix& m, render::Matrix& out) {
   double det = m.a * m.d - m.b * m.c;
@@ -56,19 +45,29 @@ std::shared_ptr<DisplayObject> Named(Machine& m, DisplayObject& d, const Value& 
 // What `d` covers on the stage, in twips.
 Bounds StageBounds(Machine& m, const DisplayObject& d) {
   Bounds b;
-  m.Charge(AddBounds(d, WorldMatrix(d), b));
+  m.Charge(AddBounds(d, StageMatrixOf(d), b));
   return b;
 }
 
 }  // namespace
 
+render::Matrix StageMatrixOf(const DisplayObject& d) {
+  render::Matrix m = d.matrix;
+  const Clip* c = d.parent;
+  for (int i = 0; c != nullptr && c->owner != nullptr && i <= kMaxClipNesting + 1; ++i) {
+    m = c->owner->matrix * m;
+    c = c->owner->parent;
+  }
+  return m;
+}
+
 void LocalToGlobal(Machine& m, DisplayObject& d, std::vector<Value>& args, Value&) {
-  if (!args.empty()) MapPoint(m, args[0], WorldMatrix(d));
+  if (!args.empty()) MapPoint(m, args[0], StageMatrixOf(d));
 }
 
 void GlobalToLocal(Machine& m, DisplayObject& d, std::vector<Value>& args, Value&) {
   render::Matrix inverse;
-  if (!args.empty() && Invert(WorldMatrix(d), inverse)) MapPoint(m, args[0], inverse);
+  if (!args.empty() && Invert(StageMatrixOf(d), inverse)) MapPoint(m, args[0], inverse);
 }
 
 void GetBounds(Machine& m, DisplayObject& d, std::vector<Value>& args, Value& out) {
@@ -76,8 +75,8 @@ void GetBounds(Machine& m, DisplayObject& d, std::vector<Value>& args, Value& ou
   if (!args.empty() && !args[0].IsUndefined()) {
     auto target = Named(m, d, args[0]);
     render::Matrix inverse;
-    if (!target || !Invert(WorldMatrix(*target), inverse)) return;
-    toTarget = inverse * WorldMatrix(d);
+    if (!target || !Invert(StageMatrixOf(*target), inverse)) return;
+    toTarget = inverse * StageMatrixOf(d);
   }
   Bounds b;
   m.Charge(AddBounds(d, toTarget, b));

@@ -9,6 +9,9 @@
 
 namespace player {
 
+// From `d`'s own coordinates to the stage's (twips), the main timeline's matrix included.
+render::Matrix StageMatrixOf(const DisplayObject& d);
+
 void LocalToGlobal(Machine& m, DisplayObject& d, std::vector<Value>& args, Value& out);
 void GlobalToLocal(Machine& m, DisplayObject& d, std::vector<Value>& args, Value& out);
 void GetBounds(Machine& m, DisplayObject& d, std::vector<Value>& args, Value& out);

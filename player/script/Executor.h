@@ -156,6 +156,8 @@ class Executor {
   }
   // tellTarget of a path that leads nowhere.
   void LoseTarget();
+  // tellTarget(path): the empty path is the base timeline; a path that leads nowhere loses the target.
+  void SetTargetByPath(const std::string& path);
 
   DisplayObject* ResolvePath(const std::string& path);
   // tellTarget paths start from the timeline the code began on.

@@ -388,16 +388,7 @@ Value GeomClass(Machine& m, const char* name) {
 }
 
 Value ConstructWith(Machine& m, const Value& ctor, std::vector<Value> args) {
-  if (ctor.type != Value::Type::Object || !ctor.object->IsFunction()) return Value();
-  Object* o = m.NewObject();
-  if (o == nullptr) return Value();
-  Value self = Value::Obj(o);
-  Value proto = m.GetMember(ctor, "prototype");
-  if (proto.type == Value::Type::Object) o->proto = proto.object;
-  o->props["__constructor__"] = ctor;
-  o->flags["__constructor__"] = Object::kDontEnum;
-  m.Call(ctor, self, args);
-  return self;
+  return ConstructObject(m, ctor, args);
 }
 
 Value NewRectangle(Machine& m, double x, double y, double width, double height) {

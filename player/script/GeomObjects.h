@@ -13,8 +13,7 @@ namespace player {
 void InitGeomObjects(Context& ctx, Object& geom);
 // The class flash.geom.<name> as scripts see it now; undefined when there is none.
 Value GeomClass(Machine& m, const char* name);
-// A new object of a class: its prototype set, the constructor run with `args`; undefined when
-// `ctor` is no function or the heap is full.
+// ConstructObject (player/script/Support.h) with its arguments written in place.
 Value ConstructWith(Machine& m, const Value& ctor, std::vector<Value> args);
 Value NewRectangle(Machine& m, double x, double y, double width, double height);
 Value NewPoint(Machine& m, double x, double y);

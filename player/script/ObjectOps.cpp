@@ -1,5 +1,6 @@
 // Objects and functions: definitions, calls, construction, arrays and objects, classes.
 #include "player/script/Executor.h"
+#include "player/script/Support.h"
 
 namespace player {
 
@@ -161,24 +162,7 @@ void Executor::OpImplementsOp(const ActionRecord&) {
 }
 
 Value Executor::Construct(const Value& ctor, const std::string&, std::vector<Value>& args) {
-  if (ctor.type != Value::Type::Object || !ctor.object->IsFunction()) return Value();
-  Object* o = m_.NewObject();
-  if (o == nullptr) return Value();
-  Value self = Value::Obj(o);
-  Value proto = m_.GetMember(ctor, "prototype");
-  if (proto.type == Value::Type::Object) o->proto = proto.object;
-  o->props["__constructor__"] = ctor;
-  o->flags["__constructor__"] = Object::kDontEnum;
-  if (m_.version < 7) {
-    o->props["constructor"] = ctor;
-    o->flags["constructor"] = Object::kDontEnum;
-  }
-  Value made = m_.Call(ctor, self, args);
-  if (o->refused) return Value();
-  // Native constructors (Array, Object ...) may make the object themselves.
-  if (ctor.object->native != nullptr && (made.type == Value::Type::Object || made.type == Value::Type::Display))
-    return made;
-  return self;
+  return ConstructObject(m_, ctor, args);
 }
 
 }  // namespace player

@@ -181,4 +181,25 @@ Object* DefineBuiltinClass(Context& ctx, Object& global, const char* name, Nativ
   return proto;
 }
 
+Value ConstructObject(Machine& m, const Value& ctor, std::vector<Value>& args) {
+  if (ctor.type != Value::Type::Object || !ctor.object->IsFunction()) return Value();
+  Object* o = m.NewObject();
+  if (o == nullptr) return Value();
+  Value self = Value::Obj(o);
+  Value proto = m.GetMember(ctor, "prototype");
+  if (proto.type == Value::Type::Object) o->proto = proto.object;
+  o->props["__constructor__"] = ctor;
+  o->flags["__constructor__"] = Object::kDontEnum;
+  if (m.version < 7) {
+    o->props["constructor"] = ctor;
+    o->flags["constructor"] = Object::kDontEnum;
+  }
+  Value made = m.Call(ctor, self, args);
+  if (o->refused) return Value();
+  // Native constructors (Array, Object ...) may make the object themselves.
+  if (ctor.object->native != nullptr && (made.type == Value::Type::Object || made.type == Value::Type::Display))
+    return made;
+  return self;
+}
+
 }  // namespace player

@@ -14,6 +14,11 @@ constexpr double kPi = 3.14159265358979323846;
 // List keys are file depths; script depths are those less 16384.
 constexpr int32_t kDepthOffset = 16384;
 
+// `new ctor(args...)` as a script's `new` runs it: an object with ctor's prototype and a hidden
+// __constructor__ (and constructor before SWF 7), the constructor called on it. Undefined when ctor
+// is no function, the tick's objects ran out or the constructor refused the object; a native
+// constructor that makes its own object gives that one.
+Value ConstructObject(Machine& m, const Value& ctor, std::vector<Value>& args);
 // Argument `i` as a number; NaN when it was not given.
 double Arg(Machine& m, std::vector<Value>& args, size_t i);
 // A colour as the number 0xRRGGBB, and back (opaque).

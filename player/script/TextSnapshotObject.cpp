@@ -140,22 +140,10 @@ void InitTextSnapshot(Context& ctx, Object& global) {
 }
 
 Value NewTextSnapshot(Machine& m, const Value& clip) {
+  // Through whatever _global.TextSnapshot is now, as a script's `new` would.
   Value ctor = m.GetMember(Value::Obj(m.ctx.globals), "TextSnapshot");
-  if (ctor.type != Value::Type::Object || !ctor.object->IsFunction()) return Value();
-  Object* o = m.NewObject();
-  if (o == nullptr) return Value();
-  Value self = Value::Obj(o);
-  Value proto = m.GetMember(ctor, "prototype");
-  if (proto.type == Value::Type::Object) o->proto = proto.object;
-  o->props["__constructor__"] = ctor;
-  o->flags["__constructor__"] = Object::kDontEnum;
-  if (m.version < 7) {
-    o->props["constructor"] = ctor;
-    o->flags["constructor"] = Object::kDontEnum;
-  }
   std::vector<Value> args{clip};
-  m.Call(ctor, self, args);
-  return self;
+  return ConstructObject(m, ctor, args);
 }
 
 }  // namespace player

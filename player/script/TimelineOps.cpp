@@ -136,9 +136,7 @@ void Executor::LoseTarget() {
   lostTarget_ = true;
 }
 
-void Executor::OpSetTarget(const ActionRecord& r) {
-  std::string path = r.Body().String();
-  lostTarget_ = false;
+void Executor::SetTargetByPath(const std::string& path) {
   if (path.empty()) {
     act_.target = base_;
     return;
@@ -148,6 +146,12 @@ void Executor::OpSetTarget(const ActionRecord& r) {
   } else {
     LoseTarget();
   }
+}
+
+void Executor::OpSetTarget(const ActionRecord& r) {
+  std::string path = r.Body().String();
+  lostTarget_ = false;
+  SetTargetByPath(path);
 }
 
 void Executor::OpSetTarget2(const ActionRecord&) {
@@ -164,15 +168,7 @@ void Executor::OpSetTarget2(const ActionRecord&) {
   } else {
     path = m_.Str(v);
   }
-  if (path.empty()) {
-    act_.target = base_;
-    return;
-  }
-  if (auto t = Hold(ResolvePathFromBase(path))) {
-    act_.target = t;
-  } else {
-    LoseTarget();
-  }
+  SetTargetByPath(path);
 }
 
 namespace {
