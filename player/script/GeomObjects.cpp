@@ -16,6 +16,17 @@ double Get(Machine& m, const Value& o, const char* name) { return m.Num(m.GetMem
 void Put(Machine& m, const Value& o, const char* name, double v) { m.SetMember(o, name, Value::Number(v)); }
 Value ArgValue(Args& a, size_t i) { return i < a.size() ? a[i] : Value(); }
 
+// "(name=value, ...)" of the given members in order, as these classes show themselves.
+template <size_t N>
+Value MembersToString(Machine& m, const Value& self, const char* const (&names)[N]) {
+  std::string s = "(";
+  for (size_t i = 0; i < N; ++i) {
+    if (i > 0) s += ", ";
+    s += std::string(names[i]) + "=" + m.Str(m.GetMember(self, names[i]));
+  }
+  return Value::String(s + ")");
+}
+
 // --- Point -------------------------------------------------------------------------------------
 
 Value PointCtor(Machine& m, const Value& self, Args& a) {
@@ -25,7 +36,8 @@ Value PointCtor(Machine& m, const Value& self, Args& a) {
   return Value();
 }
 Value PointToString(Machine& m, const Value& self, Args&) {
-  return Value::String("(x=" + m.Str(m.GetMember(self, "x")) + ", y=" + m.Str(m.GetMember(self, "y")) + ")");
+  static const char* const kNames[] = {"x", "y"};
+  return MembersToString(m, self, kNames);
 }
 Value PointLength(Machine& m, const Value& self, Args&) {
   return Value::Number(std::hypot(Get(m, self, "x"), Get(m, self, "y")));
@@ -235,12 +247,7 @@ Value ColorTransformCtor(Machine& m, const Value& self, Args& a) {
   return Value();
 }
 Value ColorTransformToString(Machine& m, const Value& self, Args&) {
-  std::string s = "(";
-  for (size_t i = 0; i < 8; ++i) {
-    if (i > 0) s += ", ";
-    s += std::string(kColorFields[i]) + "=" + m.Str(m.GetMember(self, kColorFields[i]));
-  }
-  return Value::String(s + ")");
+  return MembersToString(m, self, kColorFields);
 }
 // rgb: the offsets as one colour; setting it clears the colour multipliers.
 Value GetRgbOffsets(Machine& m, const Value& self, Args&) {
@@ -298,12 +305,7 @@ Value MatrixCtor(Machine& m, const Value& self, Args& a) {
   return Value();
 }
 Value MatrixToString(Machine& m, const Value& self, Args&) {
-  std::string s = "(";
-  for (size_t i = 0; i < 6; ++i) {
-    if (i > 0) s += ", ";
-    s += std::string(kMatrixFields[i]) + "=" + m.Str(m.GetMember(self, kMatrixFields[i]));
-  }
-  return Value::String(s + ")");
+  return MembersToString(m, self, kMatrixFields);
 }
 Value MatrixClone(Machine& m, const Value& self, Args&) {
   std::vector<Value> fields;

@@ -2,43 +2,17 @@
 // traced value is compared with what the documentation of these classes says it is.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "player/Player.h"
+#include "swf/testing/ActionWriter.h"
 #include "swf/testing/SwfWriter.h"
 
 namespace {
 
-// The few action records these expressions need.
-struct Code {
-  std::vector<uint8_t> bytes;
-  Code& Op(uint8_t op) {
-    bytes.push_back(op);
-    return *this;
-  }
-  Code& Push(const std::vector<uint8_t>& body) {
-    bytes.push_back(0x96);
-    bytes.push_back(uint8_t(body.size()));
-    bytes.push_back(uint8_t(body.size() >> 8));
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    return *this;
-  }
-  Code& Str(const std::string& s) {
-    std::vector<uint8_t> b{0};
-    b.insert(b.end(), s.begin(), s.end());
-    b.push_back(0);
-    return Push(b);
-  }
-  Code& Num(double d) {
-    uint64_t bits;
-    std::memcpy(&bits, &d, sizeof d);
-    std::vector<uint8_t> b{6};
-    for (int i : {4, 5, 6, 7, 0, 1, 2, 3}) b.push_back(uint8_t(bits >> (8 * i)));
-    return Push(b);
-  }
-  Code& Bool(bool v) { return Push({5, uint8_t(v)}); }
+// The shorthands these expressions need.
+struct Code : swf::testing::ActionWriter<Code> {
   // new flash.<package>.<name>(args), the arguments given first to last.
   Code& New(const char* package, const char* name, const std::vector<double>& args) {
     for (auto it = args.rbegin(); it != args.rend(); ++it) Num(*it);
@@ -55,14 +29,10 @@ struct Code {
   // object.name(...) with `pushed` pushing its arguments last first.
   Code& CallWith(const char* name, const Code& pushed, size_t count) {
     // The object is on top: keep it in register 0 while the arguments go under it.
-    bytes.push_back(0x87);  // StoreRegister 0
-    bytes.push_back(1);
-    bytes.push_back(0);
-    bytes.push_back(0);
-    Op(0x17);  // pop
-    bytes.insert(bytes.end(), pushed.bytes.begin(), pushed.bytes.end());
+    Record(0x87, {0}).Op(0x17);  // StoreRegister 0, pop
+    code.insert(code.end(), pushed.code.begin(), pushed.code.end());
     Num(double(count));
-    Push({4, 0});  // register 0
+    Reg(0);
     Str(name);
     return Op(0x52);
   }
@@ -72,7 +42,7 @@ struct Code {
 std::string Traced(Code c, int version = 8) {
   c.Op(0x26);
   swf::testing::TagStream t;
-  t.Actions(c.bytes);
+  t.Actions(c.code);
   t.ShowFrame();
   std::vector<std::string> lines;
   const std::vector<uint8_t> movie = swf::testing::Movie(t, 10, 10, 12, false, -1, version);

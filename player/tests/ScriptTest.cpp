@@ -2,117 +2,53 @@
 // outcome is seen from outside: the frame it leaves the timeline at, or what the player draws.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "player/Player.h"
 #include "player/tests/RecordingRenderer.h"
+#include "swf/testing/ActionWriter.h"
 #include "swf/testing/SwfWriter.h"
 
 namespace {
 
 using swf::testing::BitWriter;
+using swf::testing::Asm;
 using swf::testing::TagStream;
 
-// Writes action records.
-class Asm {
- public:
-  Asm& Op(uint8_t op) {
-    code.push_back(op);
-    return *this;
-  }
-  Asm& Record(uint8_t op, const std::vector<uint8_t>& body) {
-    code.push_back(op);
-    code.push_back(uint8_t(body.size()));
-    code.push_back(uint8_t(body.size() >> 8));
-    code.insert(code.end(), body.begin(), body.end());
-    return *this;
-  }
-  Asm& Str(const std::string& s) {
-    std::vector<uint8_t> b{0};
-    b.insert(b.end(), s.begin(), s.end());
-    b.push_back(0);
-    return Record(0x96, b);
-  }
-  Asm& Num(double d) {
-    uint64_t bits;
-    std::memcpy(&bits, &d, sizeof d);
-    std::vector<uint8_t> b{6};
-    for (int i : {4, 5, 6, 7, 0, 1, 2, 3}) b.push_back(uint8_t(bits >> (8 * i)));
-    return Record(0x96, b);
-  }
-  Asm& Bool(bool v) { return Record(0x96, {5, uint8_t(v)}); }
-  Asm& Reg(uint8_t r) { return Record(0x96, {4, r}); }
-  Asm& Get(const std::string& name) { return Str(name).Op(0x1C); }
-  // name = number
-  Asm& Let(const std::string& name, double v) { return Str(name).Num(v).Op(0x1D); }
-  // function(args...) with the arguments already pushed, last first
-  Asm& Call(const std::string& name, int argc) { return Num(argc).Str(name).Op(0x3D); }
-  // object.method(args...) with the arguments pushed, then the object
-  Asm& Method(const std::string& name, int argc) {
-    // The object is on top; the count goes under it.
-    Num(argc).Op(0x4D);  // count, object
-    return Str(name).Op(0x52);
-  }
-  Asm& GotoStop(int frame) { return Num(frame).Record(0x9F, {0}); }
-  // A forward jump or branch whose target is set by Land.
-  size_t Forward(uint8_t op) {
-    Record(op, {0, 0});
-    return code.size() - 2;
-  }
-  void Land(size_t at) {
-    int16_t off = int16_t(code.size() - (at + 2));
-    code[at] = uint8_t(off);
-    code[at + 1] = uint8_t(uint16_t(off) >> 8);
-  }
-  Asm& Back(uint8_t op, size_t target) {
-    int16_t off = int16_t(long(target) - long(code.size() + 5));
-    return Record(op, {uint8_t(off), uint8_t(uint16_t(off) >> 8)});
-  }
-  // DefineFunction2 with parameters in registers 1.., `body` its code.
-  Asm& Function2(const std::string& name, const std::vector<std::string>& params, uint8_t registers,
-                 const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> b(name.begin(), name.end());
-    b.push_back(0);
-    b.push_back(uint8_t(params.size()));
-    b.push_back(0);
-    b.push_back(registers);
-    b.push_back(0x02 | 0x08);  // no `this`, no `arguments`
-    b.push_back(0);
-    for (size_t i = 0; i < params.size(); ++i) {
-      b.push_back(uint8_t(i + 1));
-      b.insert(b.end(), params[i].begin(), params[i].end());
-      b.push_back(0);
-    }
-    b.push_back(uint8_t(body.size()));
-    b.push_back(uint8_t(body.size() >> 8));
-    Record(0x8E, b);
-    code.insert(code.end(), body.begin(), body.end());
-    return *this;
-  }
-  // DefineFunction (SWF 5): parameters as local variables.
-  Asm& Function(const std::string& name, const std::vector<std::string>& params, const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> b(name.begin(), name.end());
-    b.push_back(0);
-    b.push_back(uint8_t(params.size()));
-    b.push_back(0);
-    for (const auto& p : params) {
-      b.insert(b.end(), p.begin(), p.end());
-      b.push_back(0);
-    }
-    b.push_back(uint8_t(body.size()));
-    b.push_back(uint8_t(body.size() >> 8));
-    Record(0x9B, b);
-    code.insert(code.end(), body.begin(), body.end());
-    return *this;
-  }
+constexpr swf::testing::Rgb kRed{255, 0, 0};
 
-  std::vector<uint8_t> code;
+struct ClipEvent {
+  uint32_t events;
+  Asm code;
 };
 
-constexpr swf::testing::Rgb kRed{255, 0, 0};
+// A PlaceObject2 body putting `character` at depth 1 with onClipEvent handlers: named `name`, or
+// unnamed at (x, y) twips when `name` is null.
+std::vector<uint8_t> PlaceWithClipEvents(uint16_t character, const std::vector<ClipEvent>& handlers,
+                                         const char* name = nullptr, int32_t x = 0, int32_t y = 0) {
+  BitWriter b;
+  b.U8(0x80 | (name ? 0x20 : 0x04) | 0x02);  // clip actions, name or matrix, character
+  b.U16(1);
+  b.U16(character);
+  if (name)
+    b.Str(name);
+  else
+    b.Translate(x, y);
+  b.U16(0);
+  uint32_t all = 0;
+  for (const ClipEvent& h : handlers) all |= h.events;
+  b.U32(all);
+  for (const ClipEvent& h : handlers) {
+    b.U32(h.events);
+    b.U32(uint32_t(h.code.code.size() + 1));
+    for (uint8_t c : h.code.code) b.U8(c);
+    b.U8(0);
+  }
+  b.U32(0);
+  return b.bytes;
+}
 
 std::shared_ptr<const player::Movie> Load(const std::vector<uint8_t>& bytes) {
   return player::LoadMovie(bytes.data(), bytes.size());
@@ -634,32 +570,16 @@ TEST(Script, ScriptsChangeWhatIsDrawn) {
 
 TEST(Script, ClipEventsRunOnLoadAndEveryTick) {
   // A sprite placed with onClipEvent(load) { _y = 5; } and onClipEvent(enterFrame) { _x += 10; }.
-  auto handler = [](uint32_t events, const Asm& code, BitWriter& b) {
-    b.U32(events);
-    b.U32(uint32_t(code.code.size() + 1));
-    for (uint8_t c : code.code) b.U8(c);
-    b.U8(0);
-  };
   Asm load, enterFrame;
   load.Let("_y", 5);
   enterFrame.Str("_x").Get("_x").Num(10).Op(0x47).Op(0x1D);
-  BitWriter b;
-  b.U8(0x80 | 0x04 | 0x02);  // clip actions, matrix, character
-  b.U16(1);
-  b.U16(2);
-  b.Translate(0, 0);
-  b.U16(0);
-  b.U32(0x0003);
-  handler(0x0001, load, b);
-  handler(0x0002, enterFrame, b);
-  b.U32(0);
   TagStream square;
   square.Place(1, 1);
   square.ShowFrame();
   TagStream t;
   t.RectShape(1, 10, 10, kRed);
   t.Sprite(2, square);
-  t.Tag(26, b.bytes);
+  t.Tag(26, PlaceWithClipEvents(2, {{0x0001, load}, {0x0002, enterFrame}}));
   t.ShowFrame();
   player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)));
   for (int i = 0; i < 3; ++i) p.Advance();
@@ -923,31 +843,18 @@ TEST(Script, AnArrayThatHoldsItselfJoinsWithinTheTicksBudget) {
 // too and whose third frame removes the sprite.
 TEST(Script, ClipEventsAndFrameActionsRunInTheOriginalPlayersOrder) {
   auto trace = [](const char* text) { return Asm().Str(text).Op(0x26); };
-  auto handler = [](uint32_t events, const Asm& code, BitWriter& b) {
-    b.U32(events);
-    b.U32(uint32_t(code.code.size() + 1));
-    for (uint8_t c : code.code) b.U8(c);
-    b.U8(0);
-  };
-  BitWriter b;
-  b.U8(0x80 | 0x20 | 0x02);  // clip actions, name, character
-  b.U16(1);
-  b.U16(2);
-  b.Str("clip");
-  b.U16(0);
-  b.U32(0x0207);  // every event used: load, enterFrame, unload, initialize
-  handler(0x0001, trace("load"), b);
-  handler(0x0002, trace("enterFrame"), b);
-  handler(0x0004, trace("unload"), b);
-  handler(0x0200, trace("initialize"), b);
-  b.U32(0);
   TagStream sprite;
   sprite.Actions(trace("clip frame 1").code);
   sprite.ShowFrame();
   TagStream t;
   t.Sprite(2, sprite);
   t.Actions(trace("root frame 1").code);
-  t.Tag(26, b.bytes);
+  t.Tag(26, PlaceWithClipEvents(2,
+                                {{0x0001, trace("load")},
+                                 {0x0002, trace("enterFrame")},
+                                 {0x0004, trace("unload")},
+                                 {0x0200, trace("initialize")}},
+                                "clip"));
   t.ShowFrame();
   t.Actions(trace("root frame 2").code);
   t.ShowFrame();
@@ -999,12 +906,6 @@ TEST(Script, InputRunsClipEventsAndTheStateScriptsRead) {
   // A sprite at (10, 20) pixels with onClipEvent(mouseMove) { trace(_xmouse); trace(_ymouse); },
   // onClipEvent(mouseDown) { trace("down"); } and onClipEvent(keyDown) { trace(Key.getCode());
   // trace(Key.getAscii()); trace(Key.isDown(65)); }, onClipEvent(keyUp) { trace(Key.isDown(65)); }.
-  auto handler = [](uint32_t events, const Asm& code, BitWriter& b) {
-    b.U32(events);
-    b.U32(uint32_t(code.code.size() + 1));
-    for (uint8_t c : code.code) b.U8(c);
-    b.U8(0);
-  };
   Asm move, down, keyDown, keyUp;
   move.Get("_xmouse").Op(0x26).Get("_ymouse").Op(0x26);
   down.Str("down").Op(0x26);
@@ -1012,25 +913,14 @@ TEST(Script, InputRunsClipEventsAndTheStateScriptsRead) {
   keyDown.Get("Key").Method("getAscii", 0).Op(0x26);
   keyDown.Num(65).Get("Key").Method("isDown", 1).Op(0x26);
   keyUp.Num(65).Get("Key").Method("isDown", 1).Op(0x26);
-  BitWriter b;
-  b.U8(0x80 | 0x04 | 0x02);  // clip actions, matrix, character
-  b.U16(1);
-  b.U16(2);
-  b.Translate(200, 400);
-  b.U16(0);
-  b.U32(0x00D8);
-  handler(0x0008, move, b);
-  handler(0x0010, down, b);
-  handler(0x0040, keyDown, b);
-  handler(0x0080, keyUp, b);
-  b.U32(0);
   TagStream square;
   square.Place(1, 1);
   square.ShowFrame();
   TagStream t;
   t.RectShape(1, 10, 10, kRed);
   t.Sprite(2, square);
-  t.Tag(26, b.bytes);
+  t.Tag(26, PlaceWithClipEvents(2, {{0x0008, move}, {0x0010, down}, {0x0040, keyDown}, {0x0080, keyUp}}, nullptr,
+                                200, 400));
   t.ShowFrame();
   std::vector<std::string> lines;
   player::Player p(Load(swf::testing::Movie(t, 100, 100, 12)), 0,

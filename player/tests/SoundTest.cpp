@@ -3,10 +3,10 @@
 // 16-bit PCM of constant values, so each sample of the mix says which sound made it.
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "player/Movie.h"
 #include "player/Player.h"
+#include "swf/testing/ActionWriter.h"
 #include "swf/testing/SwfWriter.h"
 
 namespace {
@@ -200,25 +200,8 @@ TEST(Sound, StreamInASpriteEndsWithTheSprite) {
 
 // --- the Sound object, through scripts ---
 
-class Code {
+class Code : public swf::testing::ActionWriter<Code> {
  public:
-  Code& Str(const std::string& s) {
-    std::vector<uint8_t> b{0};
-    b.insert(b.end(), s.begin(), s.end());
-    b.push_back(0);
-    return Record(0x96, b);
-  }
-  Code& Num(double d) {
-    uint64_t bits;
-    std::memcpy(&bits, &d, sizeof d);
-    std::vector<uint8_t> b{6};
-    for (int i : {4, 5, 6, 7, 0, 1, 2, 3}) b.push_back(uint8_t(bits >> (8 * i)));
-    return Record(0x96, b);
-  }
-  Code& Op(uint8_t op) {
-    bytes.push_back(op);
-    return *this;
-  }
   // name = new Sound(args pushed before, `argc` of them)
   Code& NewSound(const std::string& name, int argc) {
     Num(argc).Str("Sound").Op(0x40);  // NewObject
@@ -228,20 +211,6 @@ class Code {
   // name.method(args pushed before), result dropped
   Code& Call(const std::string& name, const std::string& method, int argc) {
     Num(argc).Str(name).Op(0x1C).Str(method).Op(0x52).Op(0x17);
-    return *this;
-  }
-  std::vector<uint8_t> Done() {
-    bytes.push_back(0);
-    return bytes;
-  }
-  std::vector<uint8_t> bytes;
-
- private:
-  Code& Record(uint8_t op, const std::vector<uint8_t>& body) {
-    bytes.push_back(op);
-    bytes.push_back(uint8_t(body.size()));
-    bytes.push_back(uint8_t(body.size() >> 8));
-    bytes.insert(bytes.end(), body.begin(), body.end());
     return *this;
   }
 };
@@ -291,14 +260,14 @@ TEST(Sound, OnSoundCompleteStartsTheNextSound) {
   // s.onSoundComplete = function () { t.start(); }  (t holds the second sound)
   Code body;
   body.Num(0).Str("t").Op(0x1C).Str("start").Op(0x52).Op(0x17);
-  std::vector<uint8_t> fn = body.bytes;
+  std::vector<uint8_t> fn = body.code;
   Code c;
   c.NewSound("s", 0).Str("tone").Call("s", "attachSound", 1);
   c.NewSound("t", 0).Str("high").Call("t", "attachSound", 1);
   c.Str("s").Op(0x1C).Str("onSoundComplete");
   // DefineFunction "" with no parameters and `fn` as its body.
   c.Op(0x9B).Op(5).Op(0).Op(0).Op(0).Op(0).Op(uint8_t(fn.size())).Op(uint8_t(fn.size() >> 8));
-  c.bytes.insert(c.bytes.end(), fn.begin(), fn.end());
+  c.code.insert(c.code.end(), fn.begin(), fn.end());
   c.Op(0x4F);  // SetMember
   c.Call("s", "start", 0);
   TagStream t;
