@@ -117,15 +117,21 @@ TEST_F(LzmaContainer, CutAndDamaged) {
                      lzmaMovie.size() - 1}) {
     SCOPED_TRACE("cut at " + std::to_string(cut));
     std::optional<Container> c = OpenContainer(lzmaMovie.data(), cut);
-    if (cut < 30) EXPECT_FALSE(c);
-    if (c) EXPECT_TRUE(StartsWith(reference.tags, c->tags));
+    if (cut < 30) {
+      EXPECT_FALSE(c);
+    }
+    if (c) {
+      EXPECT_TRUE(StartsWith(reference.tags, c->tags));
+    }
   }
   for (size_t at = 17; at < lzmaMovie.size(); at += 7) {
     SCOPED_TRACE("damaged at " + std::to_string(at));
     Bytes damaged = lzmaMovie;
     damaged[at] ^= 0x5a;
     std::optional<Container> c = OpenContainer(damaged.data(), damaged.size());
-    if (c) EXPECT_LE(c->tags.size(), reference.tags.size());
+    if (c) {
+      EXPECT_LE(c->tags.size(), reference.tags.size());
+    }
   }
 }
 
