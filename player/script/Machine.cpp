@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "player/script/Coercion.h"
 #include "player/script/Executor.h"
 
 namespace player {
@@ -26,18 +27,14 @@ std::string Machine::Str(const Value& v) {
 
 Value Machine::ToPrimitive(const Value& v) {
   if (v.type != Value::Type::Object) return v;
-  Value f;
-  if (FindMember(v.object, Key("valueOf"), v, f) && f.type == Value::Type::Object && f.object->IsFunction()) {
-    std::vector<Value> none;
-    Value r = Call(f, v, none);
-    if (r.type != Value::Type::Object) return r;
-    return Value::String(Str(v));
-  }
-  return Value();  // an object without valueOf (no prototype) has no primitive value
+  Value r = ValueOf(*this, v);
+  if (r.type != Value::Type::Object) return r;
+  return Value::String(Str(v));
 }
 
 double Machine::Num(const Value& v) {
-  if (v.type == Value::Type::Object) return ToNumber(ToPrimitive(v), version);
+  // An object whose valueOf gives an object is no number (its toString is not asked).
+  if (v.type == Value::Type::Object) return ToNumber(ValueOf(*this, v), version);
   return ToNumber(v, version);
 }
 
@@ -243,6 +240,34 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
   return Run(code.block, code.begin, code.end, act);
 }
 
+namespace {
+
+// Getters and setters calling one another stop nesting at a depth of their own: past it the
+// getter gives undefined and the setter does nothing, and the script goes on. One of a timeline
+// counts twice.
+constexpr int kMaxAccessorDepth = 130;
+thread_local int accessorDepth = 0;
+
+class AccessorCall {
+ public:
+  explicit AccessorCall(const Value& self) : weight_(self.type == Value::Type::Display ? 2 : 1) {
+    allowed_ = accessorDepth + weight_ <= kMaxAccessorDepth;
+    if (allowed_) accessorDepth += weight_;
+  }
+  ~AccessorCall() {
+    if (allowed_) accessorDepth -= weight_;
+  }
+  AccessorCall(const AccessorCall&) = delete;
+  AccessorCall& operator=(const AccessorCall&) = delete;
+  bool allowed() const { return allowed_; }
+
+ private:
+  int weight_;
+  bool allowed_;
+};
+
+}  // namespace
+
 bool Machine::FindMember(Object* o, const std::string& key, const Value& self, Value& out) {
   for (int i = 0; o != nullptr; ++i, o = o->proto) {
     // A chain this long loops (or was built to hang the player): the player gives the script up.
@@ -252,7 +277,8 @@ bool Machine::FindMember(Object* o, const std::string& key, const Value& self, V
       auto a = o->accessors.find(key);
       if (a != o->accessors.end()) {
         std::vector<Value> none;
-        out = a->second.get.type == Value::Type::Object ? Call(a->second.get, self, none) : Value();
+        AccessorCall call(self);
+        out = a->second.get.type == Value::Type::Object && call.allowed() ? Call(a->second.get, self, none) : Value();
         return true;
       }
     }
@@ -354,7 +380,8 @@ bool Machine::SetThroughAccessor(Object* o, const std::string& key, const Value&
     auto a = o->accessors.find(key);
     if (a == o->accessors.end()) continue;
     std::vector<Value> args{value};
-    if (a->second.set.type == Value::Type::Object) Call(a->second.set, self, args);
+    AccessorCall call(self);
+    if (a->second.set.type == Value::Type::Object && call.allowed()) Call(a->second.set, self, args);
     return true;
   }
   return false;
