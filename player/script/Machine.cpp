@@ -34,7 +34,10 @@ Value Machine::ToPrimitive(const Value& v) {
 
 double Machine::Num(const Value& v) {
   // An object whose valueOf gives an object is no number (its toString is not asked).
-  if (v.type == Value::Type::Object) return ToNumber(ValueOf(*this, v), version);
+  if (v.type == Value::Type::Object) {
+    double n = ToNumber(ValueOf(*this, v), version);
+    return std::isnan(n) && version < 5 ? 0 : n;  // SWF 4 knew no NaN
+  }
   return ToNumber(v, version);
 }
 
@@ -278,7 +281,11 @@ bool Machine::FindMember(Object* o, const std::string& key, const Value& self, V
       if (a != o->accessors.end()) {
         std::vector<Value> none;
         AccessorCall call(self);
-        out = a->second.get.type == Value::Type::Object && call.allowed() ? Call(a->second.get, self, none) : Value();
+        if (!call.allowed()) {
+          out = a->second.stored;
+        } else {
+          out = a->second.get.type == Value::Type::Object ? Call(a->second.get, self, none) : Value();
+        }
         return true;
       }
     }
@@ -346,7 +353,8 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
       }
       std::string key = Key(name);
       if (auto d = o->transformOf.lock(); d && key == "matrix") return MatrixObject(*this, d->matrix);
-      if (key == "__proto__") return Value::Obj(o->proto);
+      // super.__proto__ is the superclass prototype's own __proto__.
+      if (key == "__proto__") return Value::Obj(o->superBase != nullptr && o->proto != nullptr ? o->proto->proto : o->proto);
       if (o->IsFunction() && key == "prototype" && o->props.find(key) == o->props.end()) {
         // Made on first use: a function's prototype holds its methods.
         if (Object* p = NewObject()) {
@@ -382,6 +390,10 @@ bool Machine::SetThroughAccessor(Object* o, const std::string& key, const Value&
     std::vector<Value> args{value};
     AccessorCall call(self);
     if (a->second.set.type == Value::Type::Object && call.allowed()) Call(a->second.set, self, args);
+    // The value is kept beside the accessors (the setter may have removed them): a getter too deep
+    // to be called gives it.
+    auto again = o->accessors.find(key);
+    if (again != o->accessors.end()) again->second.stored = value;
     return true;
   }
   return false;

@@ -138,7 +138,7 @@ Value Executor::GetPlain(const std::string& name, Value* holder) {
         !(property.type == Value::Type::Object && property.object->native != nullptr))
       return property;
   }
-  if (ctx_.globals != nullptr && seesGlobals) {
+  if (ctx_.globals != nullptr && seesGlobals && !ctx_.globals->Hidden(key, m_.version)) {
     auto it = ctx_.globals->props.find(key);
     if (it != ctx_.globals->props.end()) return it->second;
   }
