@@ -13,6 +13,7 @@
 #include "player/Text.h"
 #include "player/script/BitmapDataObject.h"
 #include "player/script/GeomObjects.h"
+#include "player/script/GlobalDeclarations.h"
 #include "player/script/LocalConnectionObject.h"
 #include "player/script/SystemObjects.h"
 #include "player/script/CoreObjects.h"
@@ -536,6 +537,7 @@ void InitGlobals(Context& ctx) {
     g->props[key("Stage")] = Value::Obj(stage);
   }
   InitInputObjects(ctx, *g);
+  DeclareGlobals(ctx, *g);
 }
 
 }  // namespace player

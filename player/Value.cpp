@@ -212,8 +212,9 @@ std::string ToString(const Value& v, int version) {
       return out;
     }
     case Value::Type::Display: {
+      // A clip that left the stage has no path any more.
       auto d = v.display.lock();
-      return d ? TargetPath(*d, true) : "";
+      return d && OnStage(*d) ? TargetPath(*d, true) : "";
     }
   }
   return "";

@@ -165,8 +165,15 @@ class Executor {
     if (!base_ || !base_->clip) return nullptr;
     return base_->clip->Resolve(path);
   }
-  Value GetVariable(const std::string& name);
-  Value GetPlain(const std::string& name);
+  // A variable by name or path. `holder`, when given, receives the scope object (a function's
+  // locals, an enclosing one's, a with-object) the name was found in; undefined elsewhere.
+  Value GetVariable(const std::string& name, Value* holder = nullptr);
+  Value GetPlain(const std::string& name, Value* holder = nullptr);
+  // The clip or object a target path names ("/a/b", "../a", "_root.a", "a:b"), tried from each
+  // scope innermost first; undefined when no scope leads to one (PathOps.cpp).
+  Value ResolveTarget(const std::string& path);
+  // The same path walked from one start: each step names a child clip first, then a member.
+  Value ResolveTargetFrom(const Value& start, const std::string& path);
   void SetVariable(const std::string& name, Value v);
   void DefineLocal(const std::string& name, Value v);
   void Goto(const Value& frame, bool play, double bias);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "player/script/Coercion.h"
 #include "player/script/Executor.h"
 
 namespace player {
@@ -26,18 +27,17 @@ std::string Machine::Str(const Value& v) {
 
 Value Machine::ToPrimitive(const Value& v) {
   if (v.type != Value::Type::Object) return v;
-  Value f;
-  if (FindMember(v.object, Key("valueOf"), v, f) && f.type == Value::Type::Object && f.object->IsFunction()) {
-    std::vector<Value> none;
-    Value r = Call(f, v, none);
-    if (r.type != Value::Type::Object) return r;
-    return Value::String(Str(v));
-  }
-  return Value();  // an object without valueOf (no prototype) has no primitive value
+  Value r = ValueOf(*this, v);
+  if (r.type != Value::Type::Object) return r;
+  return Value::String(Str(v));
 }
 
 double Machine::Num(const Value& v) {
-  if (v.type == Value::Type::Object) return ToNumber(ToPrimitive(v), version);
+  // An object whose valueOf gives an object is no number (its toString is not asked).
+  if (v.type == Value::Type::Object) {
+    double n = ToNumber(ValueOf(*this, v), version);
+    return std::isnan(n) && version < 5 ? 0 : n;  // SWF 4 knew no NaN
+  }
   return ToNumber(v, version);
 }
 
@@ -243,6 +243,34 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
   return Run(code.block, code.begin, code.end, act);
 }
 
+namespace {
+
+// Getters and setters calling one another stop nesting at a depth of their own: past it the
+// getter gives undefined and the setter does nothing, and the script goes on. One of a timeline
+// counts twice.
+constexpr int kMaxAccessorDepth = 130;
+thread_local int accessorDepth = 0;
+
+class AccessorCall {
+ public:
+  explicit AccessorCall(const Value& self) : weight_(self.type == Value::Type::Display ? 2 : 1) {
+    allowed_ = accessorDepth + weight_ <= kMaxAccessorDepth;
+    if (allowed_) accessorDepth += weight_;
+  }
+  ~AccessorCall() {
+    if (allowed_) accessorDepth -= weight_;
+  }
+  AccessorCall(const AccessorCall&) = delete;
+  AccessorCall& operator=(const AccessorCall&) = delete;
+  bool allowed() const { return allowed_; }
+
+ private:
+  int weight_;
+  bool allowed_;
+};
+
+}  // namespace
+
 bool Machine::FindMember(Object* o, const std::string& key, const Value& self, Value& out) {
   for (int i = 0; o != nullptr; ++i, o = o->proto) {
     // A chain this long loops (or was built to hang the player): the player gives the script up.
@@ -252,7 +280,12 @@ bool Machine::FindMember(Object* o, const std::string& key, const Value& self, V
       auto a = o->accessors.find(key);
       if (a != o->accessors.end()) {
         std::vector<Value> none;
-        out = a->second.get.type == Value::Type::Object ? Call(a->second.get, self, none) : Value();
+        AccessorCall call(self);
+        if (!call.allowed()) {
+          out = a->second.stored;
+        } else {
+          out = a->second.get.type == Value::Type::Object ? Call(a->second.get, self, none) : Value();
+        }
         return true;
       }
     }
@@ -320,7 +353,8 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
       }
       std::string key = Key(name);
       if (auto d = o->transformOf.lock(); d && key == "matrix") return MatrixObject(*this, d->matrix);
-      if (key == "__proto__") return Value::Obj(o->proto);
+      // super.__proto__ is the superclass prototype's own __proto__.
+      if (key == "__proto__") return Value::Obj(o->superBase != nullptr && o->proto != nullptr ? o->proto->proto : o->proto);
       if (o->IsFunction() && key == "prototype" && o->props.find(key) == o->props.end()) {
         // Made on first use: a function's prototype holds its methods.
         if (Object* p = NewObject()) {
@@ -354,7 +388,12 @@ bool Machine::SetThroughAccessor(Object* o, const std::string& key, const Value&
     auto a = o->accessors.find(key);
     if (a == o->accessors.end()) continue;
     std::vector<Value> args{value};
-    if (a->second.set.type == Value::Type::Object) Call(a->second.set, self, args);
+    AccessorCall call(self);
+    if (a->second.set.type == Value::Type::Object && call.allowed()) Call(a->second.set, self, args);
+    // The value is kept beside the accessors (the setter may have removed them): a getter too deep
+    // to be called gives it.
+    auto again = o->accessors.find(key);
+    if (again != o->accessors.end()) again->second.stored = value;
     return true;
   }
   return false;

@@ -64,16 +64,27 @@ void Executor::OpDefineFunction(const ActionRecord& r) {
 void Executor::OpCallFunction(const ActionRecord&) {
   std::string name = m_.Str(Pop());
   std::vector<Value> args = PopArgs();
-  Value f = GetVariable(name);
+  // A function found in a scope object (a function's locals, a with-object) runs on that object;
+  // elsewhere on the timeline.
+  Value holder;
+  Value f = GetVariable(name, &holder);
   if (f.type == Value::Type::Object && f.object->IsFunction()) {
-    Push(m_.Call(f, Value(), args));
+    Push(m_.Call(f, holder, args));
     EndIfRemoved();
     return;
   }
   // Global functions that act on the timeline: gotoAndStop(5) and the like.
   Value out;
   DisplayObject* t = Target();
-  if (t != nullptr && !lostTarget_) CallDisplayMethod(m_, *t, name, args, out);
+  if (t != nullptr && !lostTarget_ && !CallDisplayMethod(m_, *t, name, args, out)) {
+    // Other built-in methods the timeline inherits (addProperty, watch ...) act on it too.
+    Value self = Value::Display(Hold(t));
+    Object* inherited = t->vars != nullptr ? t->vars->proto : (t->clip ? ctx_.movieClipProto : nullptr);
+    Value method;
+    if (inherited != nullptr && m_.FindMember(inherited, m_.Key(name), self, method) &&
+        method.type == Value::Type::Object && method.object->native != nullptr)
+      out = m_.Call(method, self, args, true);
+  }
   Push(std::move(out));
   EndIfRemoved();
 }

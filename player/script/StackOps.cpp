@@ -1,6 +1,7 @@
 // Stack, constants, arithmetic, comparison and string actions.
 #include <cmath>
 
+#include "player/script/Coercion.h"
 #include "player/script/Executor.h"
 
 namespace player {
@@ -123,17 +124,22 @@ void Executor::OpArithmetic(const ActionRecord& r) {
 }
 
 void Executor::OpAdd2(const ActionRecord&) {
-  Value b = Pop(), a = Pop();
-  a = m_.ToPrimitive(a);
-  b = m_.ToPrimitive(b);
-  auto isText = [](const Value& v) { return v.type == Value::Type::String || v.type == Value::Type::Display; };
-  if (isText(a) || isText(b)) {
+  Value right = Pop(), left = Pop();
+  // The right operand's valueOf runs first. A string on either side makes a concatenation;
+  // otherwise both convert to numbers, left first. An object whose valueOf gave an object is
+  // converted itself then (its toString, or its valueOf again).
+  Value b = ValueOf(m_, right);
+  Value a = ValueOf(m_, left);
+  if (a.type == Value::Type::Object) a = left;
+  if (b.type == Value::Type::Object) b = right;
+  if (a.type == Value::Type::String || b.type == Value::Type::String) {
     std::string s = m_.Str(a);
     s += m_.Str(b);
     if (s.size() > kMaxStringLength) s.resize(kMaxStringLength);
     Push(Value::String(std::move(s)));
   } else {
-    Push(Value::Number(m_.Num(a) + m_.Num(b)));
+    double x = m_.Num(a);
+    Push(Value::Number(x + m_.Num(b)));
   }
 }
 
@@ -161,9 +167,20 @@ void Executor::OpLess(const ActionRecord&) {
 
 void Executor::OpLess2(const ActionRecord& r) {
   Value b = Pop(), a = Pop();
+  // The first operand converts first; an operand whose valueOf gives an object back makes the
+  // comparison false before the other converts.
+  auto isObject = [](const Value& v) { return v.type == Value::Type::Object; };
+  a = ValueOf(m_, a);
+  if (isObject(a)) {
+    Push(Value::Bool(false));
+    return;
+  }
+  b = ValueOf(m_, b);
+  if (isObject(b)) {
+    Push(Value::Bool(false));
+    return;
+  }
   if (r.code == ActionCode::Greater) std::swap(a, b);
-  a = m_.ToPrimitive(a);
-  b = m_.ToPrimitive(b);
   if (a.type == Value::Type::String && b.type == Value::Type::String) {
     Push(Value::Bool(a.string < b.string));
     return;
@@ -182,8 +199,9 @@ void Executor::OpEquals2(const ActionRecord&) {
   auto primitive = [](const Value& v) {
     return v.type == Value::Type::String || v.type == Value::Type::Number || v.type == Value::Type::Boolean;
   };
-  if (a.type == Value::Type::Object && primitive(b)) a = m_.ToPrimitive(a);
-  if (b.type == Value::Type::Object && primitive(a)) b = m_.ToPrimitive(b);
+  // (Its toString is not asked: an object whose valueOf gives an object equals no primitive.)
+  if (a.type == Value::Type::Object && primitive(b)) a = ValueOf(m_, a);
+  if (b.type == Value::Type::Object && primitive(a)) b = ValueOf(m_, b);
   Push(Value::Bool(LooseEquals(a, b, m_.version)));
 }
 

@@ -87,14 +87,20 @@ void Executor::CallFrame(const Value& frame) {
   if (colon != std::string::npos) {
     t = ResolvePath(s.substr(0, colon));
     s = s.substr(colon + 1);
+  } else if (lostTarget_) {
+    // tellTarget of nothing: the frame is called on the timeline the code began on.
+    t = base_.get();
   }
-  if (t == nullptr || !t->clip || lostTarget_) return;
+  if (t == nullptr || !t->clip) return;
   Clip& clip = *t->clip;
   int index = -1;
   char* end = nullptr;
-  long n = std::strtol(s.c_str(), &end, 10);
+  double n = std::strtod(s.c_str(), &end);
   if (!s.empty() && *end == '\0') {
-    index = n >= 1 && n <= clip.Total() ? int(n - 1) : -1;
+    // A frame number wraps as a 32-bit unsigned integer does.
+    double wrapped = std::isfinite(n) ? std::fmod(std::trunc(n), 4294967296.0) : 0;
+    if (wrapped < 0) wrapped += 4294967296.0;
+    index = wrapped >= 1 && wrapped <= clip.Total() ? int(wrapped - 1) : -1;
   } else {
     auto it = clip.timeline.labels.find(LabelKey(s));
     if (it != clip.timeline.labels.end()) index = it->second;

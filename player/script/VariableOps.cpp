@@ -66,9 +66,12 @@ const Executor::With* Executor::WithHaving(const std::string& name) {
   return nullptr;
 }
 
-Value Executor::GetPlain(const std::string& name) {
+Value Executor::GetPlain(const std::string& name, Value* holder) {
   if (!withs_.empty()) {
-    if (const With* w = WithHaving(name)) return m_.GetMember(w->object, name);
+    if (const With* w = WithHaving(name)) {
+      if (holder != nullptr) *holder = w->object;
+      return m_.GetMember(w->object, name);
+    }
   }
   std::string lower = Lower(name);
   DisplayObject* t = Target();
@@ -87,7 +90,9 @@ Value Executor::GetPlain(const std::string& name) {
     if (!act_.self.IsUndefined()) return act_.self;
     return Value::Display(Hold(t));
   }
-  if (lower == "_global") return Value::Obj(ctx_.globals);
+  // SWF 4 movies see no _global, nor what it holds (NaN and Infinity are undefined there).
+  const bool seesGlobals = m_.version >= 5;
+  if (lower == "_global" && seesGlobals) return Value::Obj(ctx_.globals);
   if (lower == "super" && act_.locals != nullptr && m_.version >= 6) return m_.SuperObject(act_);
   if (lostTarget_ && act_.locals == nullptr) return Value();
   if (t != nullptr && t->clip) {
@@ -100,10 +105,16 @@ Value Executor::GetPlain(const std::string& name) {
   std::string key = m_.Key(name);
   if (act_.locals != nullptr) {
     auto it = act_.locals->props.find(key);
-    if (it != act_.locals->props.end()) return it->second;
+    if (it != act_.locals->props.end()) {
+      if (holder != nullptr) *holder = Value::Obj(act_.locals);
+      return it->second;
+    }
     for (auto s = act_.chain.rbegin(); s != act_.chain.rend(); ++s) {
       auto found = (*s)->props.find(key);
-      if (found != (*s)->props.end()) return found->second;
+      if (found != (*s)->props.end()) {
+        if (holder != nullptr) *holder = Value::Obj(*s);
+        return found->second;
+      }
     }
   }
   if (t != nullptr) {
@@ -127,20 +138,21 @@ Value Executor::GetPlain(const std::string& name) {
         !(property.type == Value::Type::Object && property.object->native != nullptr))
       return property;
   }
-  if (ctx_.globals != nullptr) {
+  if (ctx_.globals != nullptr && seesGlobals && !ctx_.globals->Hidden(key, m_.version)) {
     auto it = ctx_.globals->props.find(key);
     if (it != ctx_.globals->props.end()) return it->second;
   }
   return Value();
 }
 
-Value Executor::GetVariable(const std::string& name) {
+Value Executor::GetVariable(const std::string& name, Value* holder) {
+  // "path:variable", or a slash path that names a clip or object itself.
   size_t colon = name.rfind(':');
   if (colon != std::string::npos) {
-    DisplayObject* d = ResolvePath(name.substr(0, colon));
-    return d != nullptr ? m_.GetMember(Value::Display(Hold(d)), name.substr(colon + 1)) : Value();
+    Value where = ResolveTarget(name.substr(0, colon));
+    return where.IsUndefined() ? Value() : m_.GetMember(where, name.substr(colon + 1));
   }
-  if (name.find('/') != std::string::npos) return Value::Display(Hold(ResolvePath(name)));
+  if (name.find('/') != std::string::npos) return ResolveTarget(name);
   size_t dot = name.find('.');
   if (dot != std::string::npos && dot > 0) {
     Value v = GetPlain(name.substr(0, dot));
@@ -153,14 +165,14 @@ Value Executor::GetVariable(const std::string& name) {
     }
     return v;
   }
-  return GetPlain(name);
+  return GetPlain(name, holder);
 }
 
 void Executor::SetVariable(const std::string& name, Value v) {
   size_t colon = name.rfind(':');
   if (colon != std::string::npos) {
-    if (DisplayObject* d = ResolvePath(name.substr(0, colon)))
-      m_.SetMember(Value::Display(Hold(d)), name.substr(colon + 1), v);
+    Value where = ResolveTarget(name.substr(0, colon));
+    if (!where.IsUndefined()) m_.SetMember(where, name.substr(colon + 1), v);
     return;
   }
   size_t dot = name.rfind('.');
@@ -197,9 +209,22 @@ void Executor::SetVariable(const std::string& name, Value v) {
   if (DisplayObject* t = Target()) m_.SetMember(Value::Display(Hold(t)), name, v);
 }
 
+namespace {
+
+// Whether a name is a path (it has a colon, a slash or a dot past its first character).
+bool IsPath(const std::string& name) {
+  return name.find_first_of(":/") != std::string::npos || name.find('.', 1) != std::string::npos;
+}
+
+}  // namespace
+
 void Executor::DefineLocal(const std::string& name, Value v) {
   if (act_.locals != nullptr) {
+    // A function's local by the name as written, a path included.
     act_.locals->props[m_.Key(name)] = std::move(v);
+  } else if (IsPath(name)) {
+    // Frame code: a path declares the variable where it leads.
+    SetVariable(name, std::move(v));
   } else if (DisplayObject* t = Target()) {
     m_.SetMember(Value::Display(Hold(t)), name, v);
   }
@@ -226,7 +251,21 @@ void Executor::OpDefineLocal2(const ActionRecord&) {
     act_.locals->props.emplace(m_.Key(name), Value());
     return;
   }
-  // Frame code: a variable of the timeline, unless it has one by that name.
+  // Frame code: a variable of the timeline, unless it has one by that name; a path declares it
+  // where it leads, unless it is there.
+  if (IsPath(name)) {
+    size_t split = name.find_last_of(':');
+    if (split == std::string::npos) split = name.find_last_of('.');
+    if (split == std::string::npos) return;
+    Value where = ResolveTarget(name.substr(0, split));
+    std::string member = name.substr(split + 1);
+    Object* o = where.type == Value::Type::Object ? where.object : nullptr;
+    if (auto d = where.Target()) o = d->Vars();
+    if (o == nullptr) return;
+    const std::string own = m_.Key(member);
+    if (o->props.count(own) == 0 && o->accessors.count(own) == 0) m_.SetMember(where, member, Value());
+    return;
+  }
   DisplayObject* t = Target();
   if (t == nullptr || t->clip == nullptr) return;
   // Nor when it inherits one (from MovieClip.prototype or its class).

@@ -933,4 +933,40 @@ TEST(Script, InputRunsClipEventsAndTheStateScriptsRead) {
   EXPECT_EQ(lines, (std::vector<std::string>{"5.5", "10", "down", "65", "97", "true", "false"}));
 }
 
+TEST(Script, ConversionsPathsAndAccessorDepthsFollowThePlayer) {
+  // o = {}: the object set as variable "o".
+  const Asm newObject = Asm().Str("o").Num(0).Op(0x43).Op(0x1D);
+  // The getter: function () { return this.p; } -- it reads itself.
+  const std::vector<uint8_t> readsItself = Asm().Get("this").Str("p").Op(0x4E).Op(0x3E).code;
+  struct Case {
+    const char* name;
+    Asm code;
+    int version;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      // An operand whose valueOf gives an object makes < false, not undefined.
+      {"object < number", Asm().Num(0).Op(0x43).Num(1).Op(0x48), 8, {"false"}},
+      {"undefined < number", Asm().Record(0x96, {3}).Num(1).Op(0x48), 8, {"undefined"}},
+      // A clip in + with a number is no string: NaN.
+      {"clip + number", Asm().Get("this").Num(1).Op(0x47), 8, {"NaN"}},
+      {"clip + string", Asm().Get("this").Str("x").Op(0x47), 8, {"_level0x"}},
+      // SWF 4 sees no globals: NaN is an undefined variable there.
+      {"NaN in SWF 4", Asm().Get("NaN"), 4, {"undefined"}},
+      {"NaN in SWF 5", Asm().Get("NaN"), 5, {"NaN"}},
+      {"an object in SWF 4 arithmetic", Asm().Num(0).Op(0x43).Num(2).Op(0x0C), 4, {"0"}},
+      // Paths lead through plain objects, and var with a path sets where it leads.
+      {"slash path into an object",
+       Asm(newObject).Get("o").Str("k").Num(5).Op(0x4F).Get("/o:k"), 6, {"5"}},
+      {"var with a path in frame code", Asm().Str("/:v").Num(3).Op(0x3C).Get("v"), 6, {"3"}},
+      {"var with a path to nothing", Asm().Str("/none/:v").Num(3).Op(0x3C).Get("v"), 6, {"undefined"}},
+      // A getter that reads itself stops at the accessor depth: undefined, and the script goes on.
+      {"getter reading itself",
+       Asm(newObject).Record(0x96, {2}).Function("", {}, readsItself).Str("p").Get("o").Method("addProperty", 3)
+           .Op(0x17).Get("o").Str("p").Op(0x4E).Op(0x26).Str("end"),
+       8, {"undefined", "end"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Traced(c.code, c.version), c.expected) << c.name;
+}
+
 }  // namespace
