@@ -22,6 +22,7 @@
 #include "player/script/TextFormatObject.h"
 #include "player/script/TextSnapshotObject.h"
 #include "player/script/MovieLoads.h"
+#include "player/script/NativeTable.h"
 #include "player/script/UrlCoding.h"
 #include "player/script/XmlObject.h"
 #include "player/script/Support.h"
@@ -536,6 +537,7 @@ void InitGlobals(Context& ctx) {
     g->props[key("Stage")] = Value::Obj(stage);
   }
   InitInputObjects(ctx, *g);
+  InitNativeTable(ctx, *g);
 }
 
 }  // namespace player
