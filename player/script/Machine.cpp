@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "player/script/Executor.h"
+#include "player/script/GeomObjects.h"
 
 namespace player {
 
@@ -320,6 +321,7 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
       }
       std::string key = Key(name);
       if (auto d = o->transformOf.lock(); d && key == "matrix") return MatrixObject(*this, d->matrix);
+      if (auto d = o->transformOf.lock(); d && key == "colorTransform") return ColorTransformObject(*this, d->colors);
       if (key == "__proto__") return Value::Obj(o->proto);
       if (o->IsFunction() && key == "prototype" && o->props.find(key) == o->props.end()) {
         // Made on first use: a function's prototype holds its methods.
@@ -446,6 +448,10 @@ void Machine::SetMember(const Value& object, const std::string& name, const Valu
   std::string key = Key(name);
   if (auto d = o->transformOf.lock(); d && key == "matrix") {
     SetMatrix(*this, *d, value);
+    return;
+  }
+  if (auto d = o->transformOf.lock(); d && key == "colorTransform") {
+    SetColorTransform(*this, *d, value);
     return;
   }
   if (key == "__proto__") {
