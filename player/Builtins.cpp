@@ -23,6 +23,7 @@
 #include "player/script/TextFormatObject.h"
 #include "player/script/TextSnapshotObject.h"
 #include "player/script/MovieLoads.h"
+#include "player/script/NativeTable.h"
 #include "player/script/UrlCoding.h"
 #include "player/script/XmlObject.h"
 #include "player/script/Support.h"
@@ -334,41 +335,57 @@ void SetMatrix(Machine& m, DisplayObject& d, const Value& matrix) {
 
 
 bool CallStringMethod(Machine& m, const std::string& s, const std::string& name, std::vector<Value>& args, Value& out) {
-  double a0 = Arg(m, args, 0), a1 = Arg(m, args, 1);
-  auto index = [&s](double v, double fallback) {
-    if (std::isnan(v)) v = fallback;
-    return size_t(std::clamp(v, 0.0, double(s.size())));
-  };
+  // Positions are read as 32-bit integers (NaN is 0, large numbers wrap); an undefined argument
+  // counts as one not given.
+  auto given = [&args](size_t i) { return i < args.size() && !args[i].IsUndefined(); };
+  auto integer = [&](size_t i) { return given(i) ? double(ToInt32(m.Num(args[i]))) : 0.0; };
+  auto clamp = [&s](double v) { return size_t(std::clamp(v, 0.0, double(s.size()))); };
+  // SWF 5 gives undefined for a search or a cut without its first argument.
+  static const char* const kNeedFirst[] = {"indexOf", "lastIndexOf", "slice", "substr", "substring"};
+  if (m.version < 6 && args.empty() &&
+      std::any_of(std::begin(kNeedFirst), std::end(kNeedFirst), [&name](const char* n) { return name == n; })) {
+    out = Value();
+    return true;
+  }
   if (name == "charAt") {
-    size_t i = index(a0, 0);
-    out = Value::String(i < s.size() ? s.substr(i, 1) : "");
+    double i = integer(0);
+    out = Value::String(i >= 0 && i < double(s.size()) ? s.substr(size_t(i), 1) : "");
   } else if (name == "charCodeAt") {
-    size_t i = index(a0, 0);
-    out = Value::Number(i < s.size() ? double(static_cast<unsigned char>(s[i])) : std::nan(""));
+    double i = integer(0);
+    double nan = std::nan("");
+    // SWF 5 read past the end as the terminating zero.
+    out = Value::Number(i < 0 ? nan : i < double(s.size()) ? double(static_cast<unsigned char>(s[size_t(i)])) : m.version < 6 ? 0 : nan);
   } else if (name == "substr") {
-    double from = std::isnan(a0) ? 0 : a0 < 0 ? std::max(0.0, double(s.size()) + a0) : a0;
-    size_t i = index(from, 0);
-    size_t n = std::isnan(a1) || args.size() < 2 ? s.size() : size_t(std::clamp(a1, 0.0, double(s.size())));
-    if (args.size() >= 2 && a1 < 0) {
-      // A negative length counts back from the end; one that reaches the end gives nothing (as
-      // the original player did).
-      double back = double(s.size()) + std::trunc(a1);
-      n = back <= 0 || double(i) + back >= double(s.size()) ? 0 : size_t(back);
+    double from = integer(0);
+    if (from < 0) from = std::max(0.0, double(s.size()) + from);
+    size_t i = clamp(from);
+    size_t n = s.size();
+    if (given(1)) {
+      double length = integer(1);
+      if (length < 0) {
+        // A negative length counts back from the end; one that reaches the end gives nothing (as
+        // the original player did).
+        double back = double(s.size()) + length;
+        n = back <= 0 || double(i) + back >= double(s.size()) ? 0 : size_t(back);
+      } else {
+        n = clamp(length);
+      }
     }
     out = Value::String(i < s.size() ? s.substr(i, n) : "");
   } else if (name == "substring") {
-    size_t i = index(a0, 0), j = index(args.size() < 2 ? double(s.size()) : a1, 0);
+    size_t i = clamp(integer(0)), j = given(1) ? clamp(integer(1)) : s.size();
     if (i > j) std::swap(i, j);
     out = Value::String(s.substr(i, j - i));
   } else if (name == "indexOf") {
     std::string what = args.empty() ? "undefined" : m.Str(args[0]);
     // Searching is charged by the length searched; a search that could take long is not made.
     m.Charge(s.size() / 16);
-    if (what.size() > 4096 && s.size() > 4096) {
+    double from = std::max(0.0, integer(1));
+    if ((what.size() > 4096 && s.size() > 4096) || from > double(s.size())) {
       out = Value::Number(-1);
       return true;
     }
-    size_t at = s.find(what, index(a1, 0));
+    size_t at = s.find(what, size_t(from));
     out = Value::Number(at == std::string::npos ? -1 : double(at));
   } else if (name == "toUpperCase" || name == "toLowerCase") {
     std::string t = s;
@@ -378,25 +395,21 @@ bool CallStringMethod(Machine& m, const std::string& s, const std::string& name,
   } else if (name == "lastIndexOf") {
     std::string what = args.empty() ? "undefined" : m.Str(args[0]);
     m.Charge(s.size() / 16);
-    if (what.size() > 4096 && s.size() > 4096) {
+    double from = given(1) ? integer(1) : double(s.size());
+    if ((what.size() > 4096 && s.size() > 4096) || from < 0) {
       out = Value::Number(-1);
       return true;
     }
-    size_t from = args.size() < 2 || std::isnan(a1) ? std::string::npos : a1 < 0 ? 0 : size_t(std::min(a1, double(s.size())));
-    if (args.size() >= 2 && a1 < 0) {
-      out = Value::Number(-1);
-      return true;
-    }
-    size_t at = s.rfind(what, from);
+    size_t at = s.rfind(what, size_t(std::min(from, double(s.size()))));
     out = Value::Number(at == std::string::npos ? -1 : double(at));
   } else if (name == "slice") {
-    auto rel = [&s](double v, double fallback) {
-      if (std::isnan(v)) return fallback;
-      v = std::trunc(v);
+    auto rel = [&](size_t i, double fallback) {
+      if (!given(i)) return fallback;
+      double v = integer(i);
       if (v < 0) v = std::max(0.0, double(s.size()) + v);
       return std::min(v, double(s.size()));
     };
-    double i = rel(args.empty() ? 0 : a0, 0), j = args.size() < 2 || args[1].IsUndefined() ? double(s.size()) : rel(a1, 0);
+    double i = rel(0, 0), j = rel(1, double(s.size()));
     out = Value::String(i < j ? s.substr(size_t(i), size_t(j - i)) : "");
   } else if (name == "concat") {
     std::string t = s;
@@ -537,6 +550,7 @@ void InitGlobals(Context& ctx) {
     g->props[key("Stage")] = Value::Obj(stage);
   }
   InitInputObjects(ctx, *g);
+  InitNativeTable(ctx, *g);
   DeclareGlobals(ctx, *g);
 }
 

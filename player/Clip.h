@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -171,6 +172,10 @@ struct Context {
   std::unordered_set<DisplayObject*> withVars;
   std::vector<std::weak_ptr<DisplayObject>> boundFields;     // text fields that show a variable
   std::map<uint16_t, Object*> classes;  // Object.registerClass: sprite -> constructor
+  // ASnative(category, index): the built-in functions by number as the player set them up, and
+  // the categories it knows (player/script/NativeTable.h).
+  std::map<uint64_t, std::pair<NativeFunction, const char*>> natives;
+  std::set<uint32_t> nativeCategories;
   std::vector<Interval> intervals;
   int nextIntervalId = 1;
   int instanceCount = 0;  // unnamed objects placed so far: they are named "instance1" ...

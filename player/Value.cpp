@@ -146,8 +146,7 @@ double StringToNumber(const std::string& s, int version) {
   if (version < 5) return LeadingNumber(s);
   size_t a = 0, b = s.size();
   while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-  if (a == b) return version >= 7 ? std::numeric_limits<double>::quiet_NaN() : 0;
+  if (a == b) return std::numeric_limits<double>::quiet_NaN();
   std::string t = s.substr(a, b - a);
   const char* p = t.c_str();
   char* end = nullptr;

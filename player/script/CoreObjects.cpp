@@ -453,15 +453,19 @@ constexpr char kCharAt[] = "charAt", kCharCodeAt[] = "charCodeAt", kSubstr[] = "
 Value StringSplit(Machine& m, const Value& self, Args& a) {
   std::string s = StringOf(m, self);
   std::vector<Value> parts;
-  if (a.empty() || a[0].IsUndefined()) {
+  // SWF 5 splits at commas when no separator is given, and not at all at an empty one.
+  const bool swf5 = m.version < 6;
+  if ((a.empty() || a[0].IsUndefined()) && !swf5) {
     parts.push_back(Value::String(s));
     return m.NewArray(std::move(parts));
   }
-  std::string sep = m.Str(a[0]);
+  std::string sep = a.empty() || a[0].IsUndefined() ? "," : m.Str(a[0]);
   double limit = a.size() > 1 && !a[1].IsUndefined() ? m.Num(a[1]) : double(kMaxElements);
   size_t max = limit > 0 ? size_t(std::min(limit, double(kMaxElements))) : 0;
   m.Charge(s.size() / 16);
-  if (sep.empty()) {
+  if (sep.empty() && swf5) {
+    if (max > 0) parts.push_back(Value::String(s));
+  } else if (sep.empty()) {
     for (size_t i = 0; i < s.size() && parts.size() < max; ++i) parts.push_back(Value::String(s.substr(i, 1)));
   } else {
     size_t start = 0;

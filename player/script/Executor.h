@@ -27,6 +27,8 @@ constexpr size_t kMaxElements = 100000;
 
 std::shared_ptr<DisplayObject> Hold(DisplayObject* d);
 std::string Latin1ToUtf8(const std::string& bytes);
+// trace(v): one line of the trace output, as the Trace action writes it. Throws what v's toString throws.
+void TraceValue(Machine& m, const Value& v);
 
 class Executor;
 using OpHandler = void (Executor::*)(const swf::ActionRecord& record);

@@ -2,6 +2,7 @@
 // anything); methods read them back through ToNumber each time, as documented.
 #include "player/script/GeomObjects.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -440,6 +441,25 @@ void InitGeomObjects(Context& ctx, Object& geom) {
     AddMethods(ctx, *ct, {{"toString", ColorTransformToString}, {"concat", ColorTransformConcat}});
     AddAccessor(ctx, *ct, "rgb", GetRgbOffsets, SetRgbOffsets);
   }
+}
+
+
+Value ColorTransformObject(Machine& m, const render::ColorTransform& c) {
+  return ConstructWith(m, GeomClass(m, "ColorTransform"),
+                       {Value::Number(c.mulR), Value::Number(c.mulG), Value::Number(c.mulB), Value::Number(c.mulA),
+                        Value::Number(c.addR), Value::Number(c.addG), Value::Number(c.addB), Value::Number(c.addA)});
+}
+
+void SetColorTransform(Machine& m, DisplayObject& d, const Value& transform) {
+  if (transform.type != Value::Type::Object) return;
+  double f[8];
+  for (size_t i = 0; i < 8; ++i) {
+    f[i] = Get(m, transform, kColorFields[i]);
+    if (!std::isfinite(f[i])) return;
+    f[i] = std::clamp(f[i], -1e5, 1e5);
+  }
+  d.colors = {float(f[0]), float(f[1]), float(f[2]), float(f[3]), float(f[4]), float(f[5]), float(f[6]), float(f[7])};
+  m.ctx.changed = true;
 }
 
 }  // namespace player

@@ -17,5 +17,9 @@ Value GeomClass(Machine& m, const char* name);
 Value ConstructWith(Machine& m, const Value& ctor, std::vector<Value> args);
 Value NewRectangle(Machine& m, double x, double y, double width, double height);
 Value NewPoint(Machine& m, double x, double y);
+// clip.transform.colorTransform: a new ColorTransform from a display object's colours, and the
+// colours set from any object with the eight members (one that is not finite changes nothing).
+Value ColorTransformObject(Machine& m, const render::ColorTransform& c);
+void SetColorTransform(Machine& m, DisplayObject& d, const Value& transform);
 
 }  // namespace player

@@ -4,6 +4,7 @@
 
 #include "player/script/Coercion.h"
 #include "player/script/Executor.h"
+#include "player/script/GeomObjects.h"
 
 namespace player {
 
@@ -353,6 +354,7 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
       }
       std::string key = Key(name);
       if (auto d = o->transformOf.lock(); d && key == "matrix") return MatrixObject(*this, d->matrix);
+      if (auto d = o->transformOf.lock(); d && key == "colorTransform") return ColorTransformObject(*this, d->colors);
       // super.__proto__ is the superclass prototype's own __proto__.
       if (key == "__proto__") return Value::Obj(o->superBase != nullptr && o->proto != nullptr ? o->proto->proto : o->proto);
       if (o->IsFunction() && key == "prototype" && o->props.find(key) == o->props.end()) {
@@ -485,6 +487,10 @@ void Machine::SetMember(const Value& object, const std::string& name, const Valu
   std::string key = Key(name);
   if (auto d = o->transformOf.lock(); d && key == "matrix") {
     SetMatrix(*this, *d, value);
+    return;
+  }
+  if (auto d = o->transformOf.lock(); d && key == "colorTransform") {
+    SetColorTransform(*this, *d, value);
     return;
   }
   if (key == "__proto__") {

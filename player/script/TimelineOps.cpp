@@ -224,22 +224,23 @@ void Executor::OpWaitForFrame2(const ActionRecord& r) {
 }
 
 // undefined prints as "undefined" in every version.
-void Executor::OpTrace(const ActionRecord&) {
-  Value v = Pop();
-  if (!ctx_.trace) return;
+void Executor::OpTrace(const ActionRecord&) { TraceValue(m_, Pop()); }
+
+void TraceValue(Machine& m, const Value& v) {
+  if (!m.ctx.trace) return;
   std::string text;
   // A toString that throws still leaves a line: the object's plain name, before the throw goes on.
   try {
-    text = v.IsUndefined() ? std::string("undefined") : m_.Str(v);
+    text = v.IsUndefined() ? std::string("undefined") : m.Str(v);
   } catch (const ScriptThrow&) {
-    ctx_.trace("[type Object]");
+    m.ctx.trace("[type Object]");
     throw;
   }
   // Before SWF 6 strings are single bytes of the Latin-1 family: out they go as UTF-8.
-  if (m_.version < 6) text = Latin1ToUtf8(text);
+  if (m.version < 6) text = Latin1ToUtf8(text);
   // A carriage return ends a line of the output too.
   std::replace(text.begin(), text.end(), '\r', '\n');
-  ctx_.trace(text);
+  m.ctx.trace(text);
 }
 
 void Executor::OpCall(const ActionRecord&) {
