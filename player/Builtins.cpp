@@ -27,6 +27,7 @@
 #include "player/script/UrlCoding.h"
 #include "player/script/XmlObject.h"
 #include "player/script/Support.h"
+#include "player/script/FieldBroadcaster.h"
 
 namespace player {
 namespace {
@@ -524,6 +525,7 @@ void InitGlobals(Context& ctx) {
       proto->flags["constructor"] = Object::kDontEnum;
     }
     AddDisplayMethods(ctx, *movieClipProto, *textFieldProto);
+    AddFieldBroadcasting(ctx, *textFieldProto);
     g->props[key("MovieClip")] = movieClip;
     g->props[key("TextField")] = textField;
   }

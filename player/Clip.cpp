@@ -7,6 +7,7 @@
 #include "player/Script.h"
 #include "player/ShapeBuilder.h"
 #include "player/Sounds.h"
+#include "player/script/FieldBroadcaster.h"
 
 namespace player {
 
@@ -64,6 +65,7 @@ Object* DisplayObject::Vars() {
     if (vars != nullptr) {
       ctx->withVars.insert(this);
       vars->proto = clip ? ctx->movieClipProto : ctx->textFieldProto;
+      if (!clip && Field() != nullptr) StartFieldListeners(*ctx, *this, *vars);
     }
   }
   return vars;

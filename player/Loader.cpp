@@ -273,6 +273,18 @@ class Loader {
         movie_.characters[id] = c;
         break;
       }
+      case swf::kCsmTextSettings: {  // how a text field's glyphs are rendered
+        auto it = movie_.characters.find(r.U16());
+        if (it == movie_.characters.end() || !it->second.editText) break;
+        auto field = std::make_shared<EditTextData>(*it->second.editText);
+        field->advancedAntiAlias = r.UB(2) == 1;
+        field->gridFit = int(r.UB(3)) % 3;
+        r.Align();
+        field->thickness = r.Float();
+        field->sharpness = r.Float();
+        it->second.editText = field;
+        break;
+      }
       case 56: {  // ExportAssets: names that scripts attach characters by
         unsigned count = r.U16();
         for (unsigned i = 0; i < count && r.Remaining() > 0; ++i) {

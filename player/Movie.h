@@ -65,6 +65,18 @@ struct StaticText {
   std::vector<TextRun> runs;
 };
 
+// The character format of a stretch of a field's text that may differ from the field's own:
+// colour, underline and link. Runs cover the text in order; each ends at a byte offset.
+struct StyleRun {
+  size_t end = 0;  // byte offset in EditTextData::text just past the run
+  render::Rgba color{0, 0, 0, 255};
+  bool underline = false;
+  std::string url;
+  bool operator==(const StyleRun& o) const {
+    return color == o.color && underline == o.underline && url == o.url;
+  }
+};
+
 struct EditTextData {
   swf::Rect bounds;
   bool border = false;
@@ -84,10 +96,17 @@ struct EditTextData {
   bool condenseWhite = false;
   int maxChars = 0;  // 0: no limit
   int autoSize = 0;  // 0 none, 1 left, 2 right, 3 centre
+  // How the glyphs are rendered, as CSMTextSettings or a script set it. Kept and given back;
+  // drawing does not change with them.
   bool advancedAntiAlias = false;
+  int gridFit = 1;  // 0 none, 1 pixel, 2 subpixel
+  double sharpness = 0, thickness = 0;
   bool utf8 = false;     // SWF 6 and later keep text in UTF-8; earlier movies one byte a character
   std::string variable;  // the variable it shows, as named in the tag
   std::string text;      // plain text, HTML tags dropped
+  // The character format per stretch of `text` (`end` ascending, the last at text.size()); empty
+  // when all of it has the field's colour, no underline and no link.
+  std::vector<StyleRun> styles;
   std::vector<TextRun> runs;  // `text` laid out, from line `scroll` on
   // Each laid-out line, twips: its width, and its height as ascent, descent and the leading
   // below it.

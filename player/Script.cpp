@@ -199,11 +199,10 @@ void SyncFieldText(Context& ctx, DisplayObject& field) {
   }
   std::string text = m.Str(v);
   if (text.size() > kMaxStringLength) text.resize(kMaxStringLength);
-  if (e->html) text = PlainText(text);
-  if (text == e->text) return;
+  if (!e->html && text == e->text) return;
   if (EditTextData* changed = field.MutableField()) {
     if (ctx.scriptBytes > kMaxScriptBytes) return;
-    changed->text = std::move(text);
+    if (!SetFieldContent(*changed, text, changed->html, true)) return;
     LayOutText(*changed, ctx.movie->deviceText.get());
     field.Account();
     ctx.changed = true;

@@ -7,6 +7,7 @@
 
 #include "player/DeviceText.h"
 #include "player/ShapeBuilder.h"
+#include "player/TextStyles.h"
 #include "swf/Shape.h"
 
 namespace player {
@@ -50,23 +51,93 @@ std::string TagName(const std::string& tag) {
 
 }  // namespace
 
-std::string PlainText(const std::string& html, bool paragraphs, bool condenseWhite) {
+namespace {
+
+// The value of attribute `name` (lower case) of a tag's text, quoted with ' or " or bare; false
+// when the tag has none.
+bool AttributeOf(const std::string& tag, const char* name, std::string& value) {
+  size_t i = 0;
+  while (i < tag.size() && !IsSpace(tag[i])) ++i;  // the tag's name
+  const std::string wanted = name;
+  while (i < tag.size()) {
+    while (i < tag.size() && IsSpace(tag[i])) ++i;
+    size_t start = i;
+    while (i < tag.size() && tag[i] != '=' && !IsSpace(tag[i])) ++i;
+    std::string key = tag.substr(start, i - start);
+    for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+    while (i < tag.size() && IsSpace(tag[i])) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && IsSpace(tag[i])) ++i;
+    std::string v;
+    if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
+      const char quote = tag[i++];
+      size_t close = tag.find(quote, i);
+      if (close == std::string::npos) close = tag.size();
+      v = tag.substr(i, close - i);
+      i = close + 1;
+    } else {
+      start = i;
+      while (i < tag.size() && !IsSpace(tag[i])) ++i;
+      v = tag.substr(start, i - start);
+    }
+    if (key == wanted) {
+      value = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string PlainText(const std::string& html, bool paragraphs, bool condenseWhite, const StyleRun* base,
+                      std::vector<StyleRun>* styles) {
   std::string out;
+  // The formats of the tags open now: font, u and a each change the one before them. Nesting
+  // deeper than this shows the deepest format kept.
+  constexpr size_t kMaxOpen = 256;
+  std::vector<std::pair<std::string, StyleRun>> open;
+  auto current = [&]() -> const StyleRun* { return open.empty() ? base : &open.back().second; };
   // A paragraph's end shows as a break only when more text follows it.
   bool pendingBreak = false;
   auto text = [&](const std::string& t) {
     if (pendingBreak) out += '\r';
     pendingBreak = false;
     out += t;
+    if (styles == nullptr || current() == nullptr) return;
+    if (!styles->empty() && styles->back() == *current()) {
+      styles->back().end = out.size();
+    } else {
+      styles->push_back(*current());
+      styles->back().end = out.size();
+    }
   };
   for (size_t i = 0; i < html.size(); ++i) {
     char c = html[i];
     if (c == '<') {
       size_t end = html.find('>', i);
       if (end == std::string::npos) break;
-      const std::string name = TagName(html.substr(i + 1, end - i - 1));
+      const std::string tag = html.substr(i + 1, end - i - 1);
+      const std::string name = TagName(tag);
       if (paragraphs && (name == "br" || name == "/li")) text("\r");
       if (paragraphs && (name == "/p" || name == "p") && !out.empty() && out.back() != '\r') pendingBreak = true;
+      if (base != nullptr && (name == "font" || name == "u" || name == "a") && open.size() < kMaxOpen) {
+        StyleRun style = *current();
+        std::string value;
+        if (name == "font" && AttributeOf(tag, "color", value)) ParseHtmlColor(value, style.color);
+        if (name == "u") style.underline = true;
+        if (name == "a" && AttributeOf(tag, "href", value)) style.url = value;
+        open.emplace_back(name, style);
+      } else if (base != nullptr && (name == "/font" || name == "/u" || name == "/a")) {
+        // Closes the last tag of its name and those opened inside it.
+        for (size_t k = open.size(); k-- > 0;) {
+          if (open[k].first == name.substr(1)) {
+            open.resize(k);
+            break;
+          }
+        }
+      }
       i = end;
     } else if (c == '&') {
       bool done = false;
@@ -95,6 +166,24 @@ std::string PlainText(const std::string& html, bool paragraphs, bool condenseWhi
   return out;
 }
 
+bool SetFieldContent(EditTextData& e, const std::string& source, bool html, bool paragraphs) {
+  std::vector<StyleRun> styles;
+  std::string text = source;
+  if (html) {
+    const StyleRun base = FieldStyle(e);
+    text = PlainText(source, paragraphs, e.condenseWhite, &base, &styles);
+  }
+  EditTextData next;
+  next.text = std::move(text);
+  next.styles = std::move(styles);
+  next.textColor = e.textColor;
+  TidyStyles(next);
+  if (next.text == e.text && next.styles == e.styles) return false;
+  e.text = std::move(next.text);
+  e.styles = std::move(next.styles);
+  return true;
+}
+
 std::string FieldHtml(const EditTextData& e) {
   char color[8];
   std::snprintf(color, sizeof color, "#%02X%02X%02X", e.textColor.r, e.textColor.g, e.textColor.b);
@@ -107,15 +196,38 @@ std::string FieldHtml(const EditTextData& e) {
                            "\" COLOR=\"" + color + "\" LETTERSPACING=\"0\" KERNING=\"0\">" + (bold ? "<B>" : "") +
                            (italic ? "<I>" : "");
   const std::string close = std::string(italic ? "</I>" : "") + (bold ? "</B>" : "") + "</FONT></P>";
+  // Text whose format is not the field's own is wrapped in markup of what differs.
+  const StyleRun own = FieldStyle(e);
+  StyleRun shown = own;
+  auto wrapClose = [&](std::string& out) {
+    if (shown.underline) out += "</U>";
+    if (!(shown.color == own.color)) out += "</FONT>";
+    shown = own;
+  };
+  auto wrapOpen = [&](std::string& out, const StyleRun& style) {
+    if (style == shown) return;
+    wrapClose(out);
+    if (!(style.color == own.color)) {
+      char c[8];
+      std::snprintf(c, sizeof c, "#%02X%02X%02X", style.color.r, style.color.g, style.color.b);
+      out += std::string("<FONT COLOR=\"") + c + "\">";
+    }
+    if (style.underline) out += "<U>";
+    shown = style;
+  };
   // Each paragraph ends with a break; a last one without text after the final break is none.
   std::string out = open;
   for (size_t i = 0; i < e.text.size(); ++i) {
     char c = e.text[i];
     if (c == '\r' || c == '\n') {
+      wrapClose(out);
       out += close;
       if (i + 1 == e.text.size()) return out;
       out += open;
-    } else if (c == '<') {
+      continue;
+    }
+    if (!e.styles.empty()) wrapOpen(out, StyleAt(e, i));
+    if (c == '<') {
       out += "&lt;";
     } else if (c == '>') {
       out += "&gt;";
@@ -127,6 +239,7 @@ std::string FieldHtml(const EditTextData& e) {
       out += c;
     }
   }
+  wrapClose(out);
   return out + close;
 }
 
@@ -289,12 +402,12 @@ EditTextData ReadEditText(swf::Reader& r, const FontTable& fonts, DeviceTextFont
     if (hasText) text = r.String();
   } catch (const swf::ParseError&) {
   }
-  e.text = e.html ? PlainText(text, e.multiline || version < 8) : text;
+  SetFieldContent(e, text, e.html, e.multiline || version < 8);
   LayOutText(e, device);
   return e;
 }
 
-std::vector<uint32_t> CodePoints(const std::string& text, bool utf8, size_t limit) {
+std::vector<uint32_t> CodePoints(const std::string& text, bool utf8, size_t limit, std::vector<size_t>* starts) {
   std::vector<uint32_t> out;
   const size_t n = std::min(text.size(), limit);
   for (size_t i = 0; i < n;) {
@@ -320,6 +433,7 @@ std::vector<uint32_t> CodePoints(const std::string& text, bool utf8, size_t limi
       }
     }
     out.push_back(c);
+    if (starts != nullptr) starts->push_back(i);
     i += length;
   }
   return out;
@@ -332,7 +446,12 @@ void LayOutText(EditTextData& e, DeviceTextFonts* device) {
   // that the work stays small.
   constexpr size_t kMaxLaidOut = 16384;
   constexpr int kMaxRows = 1000;
-  const std::vector<uint32_t> text = CodePoints(e.text, e.utf8, kMaxLaidOut);
+  std::vector<size_t> starts;
+  const std::vector<uint32_t> text = CodePoints(e.text, e.utf8, kMaxLaidOut, &starts);
+  // The colour of each character: the field's own unless a run of its text has another.
+  auto colorAt = [&](size_t index) {
+    return e.styles.empty() || index >= starts.size() ? e.textColor : StyleAt(e, starts[index]).color;
+  };
   std::shared_ptr<const Font> font = e.font;
   // A font without glyphs, or none at all, is the machine's font of that name; a field without a
   // font shows the default, Times New Roman.
@@ -364,11 +483,13 @@ void LayOutText(EditTextData& e, DeviceTextFonts* device) {
   int rows = 0;
   std::vector<size_t> runLines;  // the line of each run
   std::vector<std::vector<uint32_t>> lines(1);
-  for (uint32_t c : text) {
-    if (c == '\r' || c == '\n') {
+  std::vector<size_t> lineBegins{0};  // the index in `text` of each line's first character
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
       lines.emplace_back();
+      lineBegins.push_back(i + 1);
     } else {
-      lines.back().push_back(c);
+      lines.back().push_back(text[i]);
     }
   }
   for (size_t li = 0; li < lines.size() && li < 1000; ++li) {
@@ -403,15 +524,29 @@ void LayOutText(EditTextData& e, DeviceTextFonts* device) {
       run.height = height;
       run.y = baseline;
       double width = 0;
+      // A change of colour starts another run of the row.
+      std::vector<TextRun> pieces;
       for (size_t i = start; i < end; ++i) {
         auto it = glyphOf.find(line[i]);
         double adv = it == glyphOf.end() ? height * 0.3 : advanceOf(it->second);
+        const render::Rgba color = colorAt(lineBegins[li] + i);
+        if (!(color == run.color)) {
+          if (!run.glyphs.empty()) pieces.push_back(run);
+          run.glyphs.clear();
+          run.color = color;
+        }
         if (it != glyphOf.end()) run.glyphs.push_back({it->second, width});
         width += adv;
       }
       double offset = x;
       if (align == 1) offset = right - width;
       if (align == 2) offset = x + (right - x - width) / 2;
+      for (TextRun& piece : pieces) {
+        for (auto& g : piece.glyphs) g.second += offset;
+        piece.x = offset;
+        e.runs.push_back(std::move(piece));
+        runLines.push_back(e.lines.size());
+      }
       for (auto& g : run.glyphs) g.second += offset;
       run.x = offset;
       metrics.width = width;

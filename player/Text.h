@@ -39,13 +39,22 @@ int BottomLine(const EditTextData& e, int first);
 int MaxScroll(const EditTextData& e);
 // The plain text that HTML markup shows: tags dropped, entities decoded, line ends in the markup
 // and (with `paragraphs`) paragraphs, <br> and list items as "\r" breaks; `condenseWhite` makes
-// each run of white space one space.
-std::string PlainText(const std::string& html, bool paragraphs = true, bool condenseWhite = false);
+// each run of white space one space. With `base` and `styles`, the character format of the text
+// goes to `styles` (runs as EditTextData::styles keeps them): `base`, changed by <font color>,
+// <u> and <a href> tags.
+std::string PlainText(const std::string& html, bool paragraphs = true, bool condenseWhite = false,
+                      const StyleRun* base = nullptr, std::vector<StyleRun>* styles = nullptr);
+// Sets e.text from `source`: read as HTML when `html` (its character formats go to e.styles,
+// `paragraphs` as PlainText takes it), else as plain text in the field's own format. True when
+// the text or its formats changed.
+bool SetFieldContent(EditTextData& e, const std::string& source, bool html, bool paragraphs);
 // The field's text as the HTML the original gives back: a <P><FONT> of the field's format per
 // paragraph, the text's markup characters escaped.
 std::string FieldHtml(const EditTextData& e);
 // The characters of `text`, at most `limit` bytes of it: decoded from UTF-8, or one byte each. A byte
 // that starts no valid UTF-8 sequence counts as a character of its own.
-std::vector<uint32_t> CodePoints(const std::string& text, bool utf8, size_t limit);
+// With `starts`, the byte offset of each character goes there.
+std::vector<uint32_t> CodePoints(const std::string& text, bool utf8, size_t limit,
+                                 std::vector<size_t>* starts = nullptr);
 
 }  // namespace player

@@ -41,6 +41,7 @@ enum TagCode : uint16_t {
   kFileAttributes = 69,
   kPlaceObject3 = 70,
   kDoAbc = 72,
+  kCsmTextSettings = 74,
   kDefineFont3 = 75,
   kDefineShape4 = 83,
   kDefineMorphShape2 = 84,

@@ -16,11 +16,11 @@ namespace {
 
 using Args = std::vector<Value>;
 
-// Whether the range that the first `count` arguments give (none: the whole text; one: that
-// character; two: begin up to end) holds no character of the field's text.
-bool RangeIsEmpty(Machine& m, DisplayObject& d, Args& a, size_t count) {
+// The characters [begin, end) that the first `count` arguments give (none: the whole text; one:
+// that character; two: begin up to end), cut to the text; false when it holds none.
+bool RangeOf(Machine& m, DisplayObject& d, Args& a, size_t count, size_t& from, size_t& to) {
   const EditTextData* e = d.Field();
-  if (e == nullptr) return true;
+  if (e == nullptr) return false;
   const double length = double(CodePoints(e->text, e->utf8, SIZE_MAX).size());
   double begin = 0, end = length;
   if (count >= 1 && !a[0].IsUndefined()) {
@@ -30,8 +30,12 @@ bool RangeIsEmpty(Machine& m, DisplayObject& d, Args& a, size_t count) {
   if (count >= 2 && !a[1].IsUndefined()) end = m.Num(a[1]);
   if (!(begin >= 0)) begin = 0;
   if (!(end <= length)) end = length;
-  return !(begin < end);
+  if (!(begin < end)) return false;
+  from = size_t(begin);
+  to = size_t(std::ceil(end));
+  return true;
 }
+
 using Method = void (*)(Machine& m, DisplayObject& d, Args& args, Value& out);
 
 enum class On : uint8_t { Clips, Fields, Both };
@@ -359,21 +363,24 @@ const std::unordered_map<std::string, MethodEntry>& Methods() {
                              out = NewTextSnapshot(m, Value::Display(d.shared_from_this()));
                            }}},
       // Text fields
-      // setTextFormat([begin, [end,]] format): one format holds the whole field, so a range that
-      // holds characters changes it all, and so does a format for the whole of an empty text (the
-      // text set next takes it).
+      // setTextFormat([begin, [end,]] format): colour, underline and link change for the range;
+      // the other members hold the whole field, so a range that holds characters changes them
+      // all, and so does a format for the whole of an empty text (the text set next takes it).
       {"settextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args& a, Value&) {
-                           if (a.empty() || (a.size() > 1 && RangeIsEmpty(m, d, a, a.size() - 1))) return;
-                           SetTextFormat(m, d, a.back());
+                           size_t begin = 0, end = SIZE_MAX;
+                           if (a.empty() || (a.size() > 1 && !RangeOf(m, d, a, a.size() - 1, begin, end))) return;
+                           SetTextFormat(m, d, a.back(), begin, end);
                          }}},
       {"setnewtextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args& a, Value&) {
                               if (!a.empty()) SetTextFormat(m, d, a.back());
                             }}},
       {"gettextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args& a, Value& out) {
-                           out = GetTextFormat(m, d, RangeIsEmpty(m, d, a, a.size()));
+                           size_t begin = 0, end = SIZE_MAX;
+                           const bool any = RangeOf(m, d, a, a.size(), begin, end);
+                           out = GetTextFormat(m, d, !any, begin, end);
                          }}},
       {"getnewtextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args&, Value& out) {
-                              out = GetTextFormat(m, d);
+                              out = GetTextFormat(m, d, false, 0, 0);  // the field's own format
                             }}},
   };
   return table;

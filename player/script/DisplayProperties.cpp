@@ -8,6 +8,7 @@
 #include "player/Bounds.h"
 #include "player/Input.h"
 #include "player/Text.h"
+#include "player/TextStyles.h"
 #include "player/script/Support.h"
 #include "player/script/TextFieldProperties.h"
 
@@ -98,13 +99,12 @@ bool GetFieldText(Machine& m, DisplayObject& d, Value& out) {
   if (FieldVariable(d, where, variable)) {
     Value v = m.GetMember(where, variable);
     if (!v.IsUndefined() && m.ctx.scriptBytes <= kMaxScriptBytes) {
-      std::string text = Cut(m.Str(v));
-      if (e->html) text = PlainText(text, e->multiline || m.version < 8, e->condenseWhite);
-      if (text != e->text) {
+      const std::string text = Cut(m.Str(v));
+      if (e->html || text != e->text) {
         if (EditTextData* changed = d.MutableField()) {
           d.Account();
-          changed->text = std::move(text);
-          Relayout(m, d, *changed);
+          if (SetFieldContent(*changed, text, changed->html, changed->multiline || m.version < 8))
+            Relayout(m, d, *changed);
         }
       }
     }
@@ -132,6 +132,7 @@ bool SetFieldVariable(Machine& m, DisplayObject& d, const Value& v) {
     const EditTextData* first = d.character != nullptr ? d.character->editText.get() : nullptr;
     if (first != nullptr && e->text != first->text) {
       e->text = first->text;
+      e->styles = first->styles;
       Relayout(m, d, *e);
     }
     if (!e->text.empty()) m.SetMember(where, variable, Value::String(e->text));
@@ -147,7 +148,7 @@ bool SetFieldText(Machine& m, DisplayObject& d, const Value& v, bool html) {
   d.Account();
   // Paragraphs break a field's lines when it is multiline, and always before SWF 8.
   const bool paragraphs = e->multiline || m.version < 8;
-  e->text = Cut(html ? PlainText(m.Str(v), paragraphs, e->condenseWhite) : m.Str(v));
+  SetFieldContent(*e, Cut(m.Str(v)), html, paragraphs);
   Relayout(m, d, *e);
   // The variable the field shows follows.
   Value where;
@@ -289,7 +290,11 @@ const std::unordered_map<std::string, Property>& Properties() {
       {"variable", {FIELD_GET(e.variable.empty() ? Value::Null() : Value::String(e.variable)), SetFieldVariable}},
       {"length", {FIELD_GET(Value::Number(double(e.text.size()))), nullptr}},
       {"textcolor", {FIELD_GET(Rgb(e.textColor)), [](Machine& m, DisplayObject& d, const Value& v) {
-                       return SetField(m, d, true, [&](EditTextData& e) { e.textColor = ToRgb(m, v); });
+                       // Every character takes the colour.
+                       return SetField(m, d, true, [&](EditTextData& e) {
+                         e.textColor = ToRgb(m, v);
+                         RestyleRange(e, 0, e.text.size(), [&](StyleRun& r) { r.color = e.textColor; });
+                       });
                      }}},
       {"background", {FIELD_GET(Value::Bool(e.hasBackground)), [](Machine& m, DisplayObject& d, const Value& v) {
                         return SetField(m, d, false, [&](EditTextData& e) { e.hasBackground = ToBoolean(v, m.version); });

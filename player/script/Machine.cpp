@@ -327,6 +327,8 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
         Object* proto = PrototypeOf(object);
         return proto != nullptr ? Value::Obj(proto) : Value();
       }
+      // A text field has members of its own from the start (its listeners).
+      if (!d->clip && d->Field() != nullptr) d->Vars();
       Object* start = d->vars != nullptr ? d->vars : d->clip ? ctx.movieClipProto : ctx.textFieldProto;
       if (FindMember(start, key, object, out)) return out;
       if (d->clip) {

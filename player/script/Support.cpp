@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "player/Text.h"
+#include "player/TextStyles.h"
 #include "player/script/TextFormatObject.h"
 
 namespace player {
@@ -87,18 +88,18 @@ std::string Cut(std::string s) {
   return s;
 }
 
-void SetTextFormat(Machine& m, DisplayObject& d, const Value& format) {
+void SetTextFormat(Machine& m, DisplayObject& d, const Value& format, size_t begin, size_t end) {
   if (m.ctx.scriptBytes > kMaxScriptBytes) return;
   EditTextData* e = d.MutableField();
   if (e == nullptr || format.type != Value::Type::Object) return;
-  ApplyTextFormat(m, format, *e);
+  ApplyTextFormat(m, format, *e, ByteOffsetOf(e->text, e->utf8, begin), ByteOffsetOf(e->text, e->utf8, end));
   Relayout(m, d, *e);
 }
 
-Value GetTextFormat(Machine& m, DisplayObject& d, bool empty) {
+Value GetTextFormat(Machine& m, DisplayObject& d, bool empty, size_t begin, size_t end) {
   const EditTextData* e = d.Field();
   if (e == nullptr) return Value();
-  return FieldTextFormat(m, *e, empty);
+  return FieldTextFormat(m, *e, empty, ByteOffsetOf(e->text, e->utf8, begin), ByteOffsetOf(e->text, e->utf8, end));
 }
 
 // beginGradientFill(type, colors, alphas, ratios, matrix, spreadMethod, interpolationMethod,

@@ -39,8 +39,10 @@ void Relayout(Machine& m, DisplayObject& d, EditTextData& e);
 std::string Cut(std::string s);
 // A text field's format set from a TextFormat's members that are not null, and read back as a new
 // TextFormat (every member null when `empty`: a range without characters).
-void SetTextFormat(Machine& m, DisplayObject& d, const Value& format);
-Value GetTextFormat(Machine& m, DisplayObject& d, bool empty = false);
+// Colour, underline and url apply to and are read from characters [begin, end) only (null in the
+// TextFormat where they differ in the range); the other members hold the whole field.
+void SetTextFormat(Machine& m, DisplayObject& d, const Value& format, size_t begin = 0, size_t end = SIZE_MAX);
+Value GetTextFormat(Machine& m, DisplayObject& d, bool empty = false, size_t begin = 0, size_t end = SIZE_MAX);
 // beginGradientFill(type, colors, alphas, ratios, matrix, ...) as a paint; false for what draws
 // no gradient.
 bool GradientPaint(Machine& m, std::vector<Value>& a, render::Paint& paint);

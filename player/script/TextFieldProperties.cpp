@@ -30,6 +30,7 @@ double TextHeight(const EditTextData& e) {
 }
 
 const char* const kAutoSize[] = {"none", "left", "right", "center"};
+const char* const kGridFit[] = {"none", "pixel", "subpixel"};
 
 struct Member {
   Getter get;
@@ -78,13 +79,17 @@ const std::unordered_map<std::string, Member>& Members() {
           std::string s = Lower(m.Str(v));
           if (s == "advanced" || s == "normal") e.advancedAntiAlias = s == "advanced";
         }}},
-      // Kept for scripts that set them; drawing does not change with them.
-      {"gridfittype", {[](Machine&, const EditTextData&) { return Value::String("pixel"); },
-                       [](Machine&, EditTextData&, const Value&) {}}},
-      {"sharpness", {[](Machine&, const EditTextData&) { return Value::Number(0); },
-                     [](Machine&, EditTextData&, const Value&) {}}},
-      {"thickness", {[](Machine&, const EditTextData&) { return Value::Number(0); },
-                     [](Machine&, EditTextData&, const Value&) {}}},
+      {"gridfittype", {[](Machine&, const EditTextData& e) { return Value::String(kGridFit[e.gridFit % 3]); },
+                       [](Machine& m, EditTextData& e, const Value& v) {
+                         std::string s = Lower(m.Str(v));
+                         for (int i = 0; i < 3; ++i)
+                           if (s == kGridFit[i]) e.gridFit = i;
+                       }}},
+      // Any number is kept as it is, NaN and the infinities too.
+      {"sharpness", {[](Machine&, const EditTextData& e) { return Value::Number(e.sharpness); },
+                     [](Machine& m, EditTextData& e, const Value& v) { e.sharpness = m.Num(v); }}},
+      {"thickness", {[](Machine&, const EditTextData& e) { return Value::Number(e.thickness); },
+                     [](Machine& m, EditTextData& e, const Value& v) { e.thickness = m.Num(v); }}},
       {"textwidth", {[](Machine&, const EditTextData& e) { return Value::Number(TextWidth(e)); }, nullptr}},
       {"textheight", {[](Machine&, const EditTextData& e) { return Value::Number(TextHeight(e)); }, nullptr}},
       // The first line shown, kept between 1 and maxscroll.

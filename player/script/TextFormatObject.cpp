@@ -1,8 +1,10 @@
 #include "player/script/TextFormatObject.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
+#include "player/TextStyles.h"
 #include "player/script/Support.h"
 
 namespace player {
@@ -138,7 +140,7 @@ void InitTextFormat(Context& ctx, Object& global) {
   }
 }
 
-Value FieldTextFormat(Machine& m, const EditTextData& e, bool empty) {
+Value FieldTextFormat(Machine& m, const EditTextData& e, bool empty, size_t begin, size_t end) {
   Value ctor = m.GetMember(Value::Obj(m.ctx.globals), "TextFormat");
   Object* o = m.NewObject();
   if (o == nullptr) return Value();
@@ -166,10 +168,27 @@ Value FieldTextFormat(Machine& m, const EditTextData& e, bool empty) {
   set("bullet", Value::Bool(false));
   set("kerning", Value::Bool(false));
   set("letterSpacing", Value::Number(0));
+  // The character format of the range, where the text has formats of its own.
+  end = std::min(end, e.text.size());
+  if (!e.styles.empty() && begin < end) {
+    const StyleRun first = StyleAt(e, begin);
+    bool sameColor = true, sameUnderline = true, sameUrl = true;
+    for (size_t i = 0; i < e.styles.size(); ++i) {
+      const StyleRun& run = e.styles[i];
+      const size_t from = i == 0 ? 0 : e.styles[i - 1].end;
+      if (run.end <= begin || from >= end) continue;
+      sameColor = sameColor && run.color == first.color;
+      sameUnderline = sameUnderline && run.underline == first.underline;
+      sameUrl = sameUrl && run.url == first.url;
+    }
+    set("color", sameColor ? Rgb(first.color) : Value::Null());
+    set("underline", sameUnderline ? Value::Bool(first.underline) : Value::Null());
+    set("url", sameUrl ? Value::String(first.url) : Value::Null());
+  }
   return Value::Obj(o);
 }
 
-void ApplyTextFormat(Machine& m, const Value& format, EditTextData& e) {
+void ApplyTextFormat(Machine& m, const Value& format, EditTextData& e, size_t begin, size_t end) {
   if (format.type != Value::Type::Object) return;
   auto get = [&](const char* name) {
     Value v = m.GetMember(format, name);
@@ -182,8 +201,26 @@ void ApplyTextFormat(Machine& m, const Value& format, EditTextData& e) {
     double n = m.Num(v);
     if (std::isfinite(n) && n >= low && n < limit) out = n * 20;
   };
+  // Character formats for the range; the whole text's colour is the field's own too.
+  end = std::min(end, e.text.size());
+  const bool whole = begin == 0 && end == e.text.size();
   Value v = get("color");
-  if (!v.IsUndefined()) e.textColor = ToRgb(m, v);
+  if (!v.IsUndefined()) {
+    const render::Rgba color = ToRgb(m, v);
+    if (whole) e.textColor = color;
+    RestyleRange(e, begin, end, [&](StyleRun& r) { r.color = color; });
+  }
+  v = get("underline");
+  if (!v.IsUndefined()) {
+    const bool underline = ToBoolean(v, m.version);
+    RestyleRange(e, begin, end, [&](StyleRun& r) { r.underline = underline; });
+  }
+  v = get("url");
+  if (!v.IsUndefined()) {
+    const std::string url = m.Str(v);
+    RestyleRange(e, begin, end, [&](StyleRun& r) { r.url = url; });
+  }
+  TidyStyles(e);
   double size = e.height;
   number("size", size, 0, 2000);
   if (size > 0) e.height = size;

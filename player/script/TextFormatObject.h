@@ -3,6 +3,9 @@
 // text field calls that read and apply them. Internal to the interpreter.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "player/Script.h"
 
 namespace player {
@@ -11,10 +14,12 @@ namespace player {
 // what it cannot make; it throws nothing but std::bad_alloc.
 void InitTextFormat(Context& ctx, Object& global);
 // A new TextFormat holding the field's format; every member null when `empty` (a range with no
-// characters in it). Undefined past the heap's limits.
-Value FieldTextFormat(Machine& m, const EditTextData& e, bool empty);
-// Applies the members of `format` that are not null to the field's format. Objects other than
-// TextFormats are read member by member.
-void ApplyTextFormat(Machine& m, const Value& format, EditTextData& e);
+// characters in it). Colour, underline and url are those of bytes [begin, end) of the text, null
+// where they differ there. Undefined past the heap's limits.
+Value FieldTextFormat(Machine& m, const EditTextData& e, bool empty, size_t begin = 0, size_t end = SIZE_MAX);
+// Applies the members of `format` that are not null: colour, underline and url to bytes
+// [begin, end) of the text (the whole text also sets the field's own colour), the others to the
+// whole field. Objects other than TextFormats are read member by member.
+void ApplyTextFormat(Machine& m, const Value& format, EditTextData& e, size_t begin = 0, size_t end = SIZE_MAX);
 
 }  // namespace player
