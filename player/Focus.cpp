@@ -60,9 +60,10 @@ bool HasButtonHandlers(Machine& m, const DisplayObject& d) {
                                           "onRollOut", "onDragOver", "onDragOut"};
   if (!d.clip || d.vars == nullptr) return false;
   const Value self = Value::Display(std::const_pointer_cast<DisplayObject>(d.shared_from_this()));
+  // A handler member makes a button of the clip even while it is undefined.
   for (const char* name : kHandlers) {
-    Value h = m.GetMember(self, name);
-    if (h.type == Value::Type::Object && h.object->IsFunction()) return true;
+    Value h;
+    if (m.FindMember(d.vars, m.Key(name), self, h)) return true;
   }
   return false;
 }

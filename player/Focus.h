@@ -11,7 +11,7 @@ namespace player {
 // Whether `d` may take the focus: text fields, buttons, and clips whose focusEnabled is set or
 // that have button handlers (onPress ...).
 bool Focusable(Machine& m, const DisplayObject& d);
-// Whether a script gave the clip a button handler: it then takes presses and the pointer.
+// Whether a script gave the clip a button handler member (onPress ..., even one set to undefined).
 bool HasButtonHandlers(Machine& m, const DisplayObject& d);
 // Gives the focus to `d` (null: to nothing). When it changes: the old holder's onKillFocus(new),
 // the new one's onSetFocus(old), then Selection's listeners' onSetFocus(old, new). A text field
