@@ -1,5 +1,7 @@
 #include "player/Focus.h"
 
+#include "player/Bounds.h"
+#include "player/script/DisplayGeometry.h"
 #include "player/script/Support.h"
 
 namespace player {
@@ -53,7 +55,39 @@ void QueueMethod(Context& ctx, const std::shared_ptr<DisplayObject>& d, const ch
   ctx.actionQueue.push_back(std::move(call));
 }
 
+bool Under(const DisplayObject& d, double x, double y) {
+  Bounds b;
+  AddBounds(d, StageMatrixOf(d), b);
+  return !b.empty && x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1;
+}
+
+// The topmost object shown under the stage point (twips), by the boxes of what each shows: a text
+// field, button or shape, or a clip by its own drawing.
+std::shared_ptr<DisplayObject> Pointed(Context& ctx, Clip& clip, double x, double y, int nesting) {
+  if (nesting > kMaxClipNesting) return nullptr;
+  ctx.Charge(clip.list.size());
+  for (auto it = clip.list.rbegin(); it != clip.list.rend(); ++it) {
+    const std::shared_ptr<DisplayObject>& d = it->second;
+    if (!d || !d->visible) continue;
+    if (d->clip && !IsButton(*d)) {
+      if (auto inside = Pointed(ctx, *d->clip, x, y, nesting + 1)) return inside;
+      if (d->drawing && Under(*d, x, y)) return d;
+      continue;
+    }
+    if (Under(*d, x, y)) return d;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+void FocusOnClick(Machine& m, Clip& root) {
+  DropLostFocus(m);
+  std::shared_ptr<DisplayObject> d = Pointed(m.ctx, root, m.ctx.input.x, m.ctx.input.y, 0);
+  if (d && !(IsField(*d) && d->Field()->selectable)) d.reset();
+  if (d && d == m.ctx.input.focus) return;  // a click inside the focused field keeps it
+  MoveFocus(m, d, false);
+}
 
 bool HasButtonHandlers(Machine& m, const DisplayObject& d) {
   static const char* const kHandlers[] = {"onPress",   "onRelease",  "onReleaseOutside", "onRollOver",
@@ -69,6 +103,7 @@ bool HasButtonHandlers(Machine& m, const DisplayObject& d) {
 }
 
 bool Focusable(Machine& m, const DisplayObject& d) {
+  if (d.parent == nullptr) return false;  // a main timeline never takes the focus
   if (IsField(d) || IsButton(d)) return true;
   if (!d.clip) return false;
   const Value self = Value::Display(std::const_pointer_cast<DisplayObject>(d.shared_from_this()));

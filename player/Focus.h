@@ -24,6 +24,9 @@ void DropLostFocus(Machine& m);
 // The focus leaves `leaving` or what it holds, as it is about to leave the stage: Selection's
 // listeners are told while its path is still its own.
 void ReleaseFocusWithin(Machine& m, const DisplayObject& leaving);
+// The main button went down: a selectable text field under the pointer takes the focus, anything
+// else (or nothing) takes it from its holder.
+void FocusOnClick(Machine& m, Clip& root);
 // The focus holder, or null.
 std::shared_ptr<DisplayObject> FocusHolder(Context& ctx);
 

@@ -167,6 +167,15 @@ void DeliverPointerMove(Context& ctx, Clip& root, double x, double y) {
 void DeliverPointerButton(Context& ctx, Clip& root, bool down) {
   ctx.input.buttonDown = down;
   Deliver(ctx, root, down ? kMouseDown : kMouseUp);
+  if (down && !ctx.halted && ctx.actionBudget > 0) {
+    try {
+      Machine m(ctx, root);
+      FocusOnClick(m, root);
+    } catch (const ScriptThrow& t) {
+      ReportUncaught(ctx, t);
+    } catch (const RecursionLimit&) {
+    }
+  }
   UpdateButtons(ctx, root, down ? Press::Down : Press::Up);
 }
 
