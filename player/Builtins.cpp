@@ -19,6 +19,7 @@
 #include "player/script/CoreObjects.h"
 #include "player/script/DateObject.h"
 #include "player/script/InputObjects.h"
+#include "player/script/SelectionObject.h"
 #include "player/script/LoadVarsObject.h"
 #include "player/script/TextFormatObject.h"
 #include "player/script/TextSnapshotObject.h"
@@ -552,6 +553,7 @@ void InitGlobals(Context& ctx) {
     g->props[key("Stage")] = Value::Obj(stage);
   }
   InitInputObjects(ctx, *g);
+  InitSelectionObject(ctx, *g);
   InitNativeTable(ctx, *g);
   DeclareGlobals(ctx, *g);
 }

@@ -238,6 +238,8 @@ struct DisplayObject : std::enable_shared_from_this<DisplayObject> {
   // Rotation and scales as scripts set them; the matrix is made from them.
   bool hasTransform = false;
   double rotation = 0, xScale = 100, yScale = 100;
+  // A text field's selection: character positions, the caret at `selectionEnd`.
+  int selectionBegin = 0, selectionEnd = 0;
   // Morph shapes are built for the ratio last drawn.
   mutable int morphRatio = -1;
   mutable std::shared_ptr<const ShapeGeometry> morphGeometry;

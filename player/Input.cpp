@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "player/Focus.h"
 #include "player/Script.h"
+#include "player/TabOrder.h"
 #include "player/script/DisplayGeometry.h"
 
 namespace player {
@@ -20,7 +22,7 @@ struct InputEventNames {
 constexpr InputEventNames kMouseMove{ClipEvent::kMouseMove, "onMouseMove", "Mouse", "onMouseMove"};
 constexpr InputEventNames kMouseDown{ClipEvent::kMouseDown, "onMouseDown", "Mouse", "onMouseDown"};
 constexpr InputEventNames kMouseUp{ClipEvent::kMouseUp, "onMouseUp", "Mouse", "onMouseUp"};
-// Clips take onKeyDown and onKeyUp as methods only with the focus, which no clip of ours has.
+// Clips and buttons take onKeyDown and onKeyUp as methods only with the focus (DeliverKey).
 constexpr InputEventNames kKeyDown{ClipEvent::kKeyDown, nullptr, "Key", "onKeyDown"};
 constexpr InputEventNames kKeyUp{ClipEvent::kKeyUp, nullptr, "Key", "onKeyUp"};
 
@@ -123,6 +125,8 @@ void QueueMethod(Context& ctx, const std::shared_ptr<DisplayObject>& d, const ch
 
 enum class Press { None, Down, Up };
 
+constexpr int kTabKey = 9, kShiftKey = 16;
+
 // The pointer's clip changed, or the button went down or up: rollOver, rollOut, press, release.
 void UpdateButtons(Context& ctx, Clip& root, Press change) {
   if (ctx.halted || ctx.actionBudget <= 0) return;
@@ -163,6 +167,15 @@ void DeliverPointerMove(Context& ctx, Clip& root, double x, double y) {
 void DeliverPointerButton(Context& ctx, Clip& root, bool down) {
   ctx.input.buttonDown = down;
   Deliver(ctx, root, down ? kMouseDown : kMouseUp);
+  if (down && !ctx.halted && ctx.actionBudget > 0) {
+    try {
+      Machine m(ctx, root);
+      FocusOnClick(m, root);
+    } catch (const ScriptThrow& t) {
+      ReportUncaught(ctx, t);
+    } catch (const RecursionLimit&) {
+    }
+  }
   UpdateButtons(ctx, root, down ? Press::Down : Press::Up);
 }
 
@@ -175,7 +188,19 @@ void DeliverKey(Context& ctx, Clip& root, bool down, int code, int ascii) {
   } else {
     ctx.input.keysDown.reset(index);
   }
+  std::shared_ptr<DisplayObject> focus = FocusHolder(ctx);
+  if (focus && focus->clip && OnStage(*focus)) QueueMethod(ctx, focus, down ? "onKeyDown" : "onKeyUp");
   Deliver(ctx, root, down ? kKeyDown : kKeyUp);
+  if (down && code == kTabKey && !ctx.halted && ctx.actionBudget > 0) {
+    try {
+      Machine m(ctx, root);
+      MoveFocusByTab(m, root, ctx.input.keysDown.test(kShiftKey));
+    } catch (const ScriptThrow& t) {
+      ReportUncaught(ctx, t);
+    } catch (const RecursionLimit&) {
+    }
+    RunActionQueue(ctx);
+  }
 }
 
 void PointerIn(const DisplayObject& d, double& x, double& y) {

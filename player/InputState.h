@@ -18,6 +18,11 @@ struct InputState {
   int lastCode = 0, lastAscii = 0;  // Key.getCode and Key.getAscii: the last key pressed
   // Clips with button handlers (onPress ...): the one under the pointer, and the one pressed.
   std::weak_ptr<DisplayObject> hovered, pressed;
+  // The object with the keyboard focus (Selection.getFocus): held, so that the listeners can be
+  // told which object lost it when it leaves the stage.
+  std::shared_ptr<DisplayObject> focus;
+  // The button or clip whose focus is shown (it had its rollOver for it).
+  std::weak_ptr<DisplayObject> highlighted;
 };
 
 }  // namespace player

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "player/Focus.h"
 #include "player/Text.h"
 #include "player/script/DisplayGeometry.h"
 #include "player/script/LoadVarsObject.h"
 #include "player/script/MovieLoads.h"
+#include "player/script/SelectionObject.h"
 #include "player/script/Support.h"
 #include "player/script/TextSnapshotObject.h"
 
@@ -252,6 +254,8 @@ void SwapDepths(Machine& m, DisplayObject& d, Args& args, Value&) {
 
 void Remove(Machine& m, DisplayObject& d, Args&, Value&) {
   if (!d.scripted || !Listed(d)) return;
+  ReleaseFocusWithin(m, d);
+  if (!d.scripted || !Listed(d)) return;  // a listener moved it meanwhile
   auto hold = d.parent->list[d.depth];
   d.parent->list.erase(d.depth);
   d.parent = nullptr;
@@ -382,6 +386,9 @@ const std::unordered_map<std::string, MethodEntry>& Methods() {
       {"getnewtextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args&, Value& out) {
                               out = GetTextFormat(m, d, false, 0, 0);  // the field's own format
                             }}},
+      {"replacesel", {On::Fields, [](Machine& m, DisplayObject& d, Args& a, Value&) {
+                        if (!a.empty()) ReplaceSelection(m, d, m.Str(a[0]));
+                      }}},
   };
   return table;
 }
@@ -401,7 +408,7 @@ constexpr const char* kMethodNames[] = {
     "createEmptyMovieClip", "createTextField", "duplicateMovieClip", "swapDepths", "getDepth", "removeMovieClip",
     "removeTextField", "setMask", "getBytesLoaded", "getBytesTotal", "moveTo", "lineTo", "curveTo", "lineStyle",
     "beginFill", "beginGradientFill", "endFill", "clear", "setTextFormat", "setNewTextFormat", "getTextFormat",
-    "getNewTextFormat", "localToGlobal", "globalToLocal", "getBounds", "getRect", "hitTest", "getInstanceAtDepth", "getTextSnapshot"};
+    "getNewTextFormat", "localToGlobal", "globalToLocal", "getBounds", "getRect", "hitTest", "getInstanceAtDepth", "getTextSnapshot", "replaceSel"};
 
 }  // namespace
 
@@ -431,6 +438,7 @@ bool CallDisplayMethod(Machine& m, DisplayObject& d, const std::string& name, st
   bool has = e.on == On::Both || (e.on == On::Clips && d.clip) || (e.on == On::Fields && IsField(d));
   if (!has) return false;
   e.call(m, d, args, out);
+  DropLostFocus(m);  // the focused object may have left the stage
   return true;
 }
 

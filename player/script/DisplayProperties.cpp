@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "player/Bounds.h"
+#include "player/Focus.h"
 #include "player/Input.h"
 #include "player/Text.h"
 #include "player/TextStyles.h"
@@ -211,6 +212,7 @@ const std::unordered_map<std::string, Property>& Properties() {
                     [](Machine& m, DisplayObject& d, const Value& v) {
                       d.visible = v.type == Value::Type::String ? m.Num(v) != 0 : ToBoolean(v, m.version);
                       m.ctx.changed = true;
+                      DropLostFocus(m);  // a hidden object keeps no focus
                       return true;
                     }}},
       {"_name", {[](Machine&, DisplayObject& d, Value& out) { out = Value::String(d.name); return true; },
