@@ -200,6 +200,7 @@ Value ColorSetRgb(Machine& m, const Value& self, std::vector<Value>& a) {
   d->colors.addR = c.r;
   d->colors.addG = c.g;
   d->colors.addB = c.b;
+  d->transformedByScript = true;
   m.ctx.changed = true;
   return Value();
 }
@@ -235,6 +236,7 @@ Value ColorSetTransform(Machine& m, const Value& self, std::vector<Value>& a) {
   field("gb", c.addG, 1);
   field("bb", c.addB, 1);
   field("ab", c.addA, 1);
+  d->transformedByScript = true;
   m.ctx.changed = true;
   return Value();
 }
@@ -332,6 +334,7 @@ void SetMatrix(Machine& m, DisplayObject& d, const Value& matrix) {
   }
   d.matrix = {f[0], f[1], f[2], f[3], f[4] * 20, f[5] * 20};
   d.hasTransform = false;
+  d.transformedByScript = true;
   m.ctx.changed = true;
 }
 

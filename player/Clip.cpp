@@ -190,11 +190,12 @@ void Clip::Place(const swf::PlaceObject& p, const std::shared_ptr<const std::vec
     obj = it->second;
     newCharacter = p.hasCharacter && p.characterId != obj->characterId;
   }
-  if (p.hasMatrix) {
+  const bool scriptOwnsTransform = obj->transformedByScript && !newCharacter;
+  if (p.hasMatrix && !scriptOwnsTransform) {
     obj->matrix = player::ToRender(p.matrix);
     obj->hasTransform = false;
   }
-  if (p.hasCxForm) obj->colors = ToRender(p.cxForm);
+  if (p.hasCxForm && !scriptOwnsTransform) obj->colors = ToRender(p.cxForm);
   if (p.hasRatio) obj->ratio = p.ratio;
   if (p.hasClipDepth) obj->clipDepth = p.clipDepth;
   if (p.hasBlendMode) obj->blend = ToBlend(p.blendMode);

@@ -240,6 +240,9 @@ struct DisplayObject : std::enable_shared_from_this<DisplayObject> {
   double rotation = 0, xScale = 100, yScale = 100;
   // A text field's selection: character positions, the caret at `selectionEnd`.
   int selectionBegin = 0, selectionEnd = 0;
+  // A script moved, scaled, turned or tinted it: the timeline's later moves of the same object
+  // leave its matrix and colours as the script set them.
+  bool transformedByScript = false;
   // Morph shapes are built for the ratio last drawn.
   mutable int morphRatio = -1;
   mutable std::shared_ptr<const ShapeGeometry> morphGeometry;

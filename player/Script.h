@@ -117,9 +117,10 @@ class Machine {
   std::string Join(const Object& array, const std::string& separator);
   // Work that is not one action (long lists walked, text laid out) counts against the budget.
   void Charge(size_t units) { ctx.Charge(units); }
-  // ToNumber and ToPrimitive as the player does them: objects give their valueOf() (or their
-  // toString() when valueOf gives an object back).
+  // ToNumber as the player does it: an object gives its valueOf(), and is no number (NaN; 0 in
+  // SWF 4) when that gives an object back.
   double Num(const Value& v);
+  // An object's valueOf(), or its toString() when valueOf gives an object back.
   Value ToPrimitive(const Value& v);
   // A new plain object (inherits Object.prototype), or null past the limits.
   Object* NewPlain();

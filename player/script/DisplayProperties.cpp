@@ -44,13 +44,17 @@ bool SetTransformPart(Machine& m, DisplayObject& d, const Value& v, int which) {
   if (which == 1) d.yScale = x;
   if (which == 2) d.rotation = std::fmod(x, 360.0);
   Compose(d);
+  d.transformedByScript = true;
   m.ctx.changed = true;
   return true;
 }
 
 bool SetPosition(Machine& m, DisplayObject& d, const Value& v, Axis axis) {
   double x = m.Num(v);
-  if (std::isfinite(x) && std::fabs(x) < 1e7) (axis == Axis::X ? d.matrix.tx : d.matrix.ty) = x * 20;
+  if (std::isfinite(x) && std::fabs(x) < 1e7) {
+    (axis == Axis::X ? d.matrix.tx : d.matrix.ty) = x * 20;
+    d.transformedByScript = true;
+  }
   m.ctx.changed = true;
   return true;
 }
@@ -85,6 +89,7 @@ bool SetExtent(Machine& m, DisplayObject& d, const Value& v, Axis axis) {
   Decompose(d);
   (axis == Axis::X ? d.xScale : d.yScale) *= x / now;
   Compose(d);
+  d.transformedByScript = true;
   m.ctx.changed = true;
   return true;
 }
@@ -204,7 +209,10 @@ const std::unordered_map<std::string, Property>& Properties() {
       {"_alpha", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(double(d.colors.mulA) * 100); return true; },
                   [](Machine& m, DisplayObject& d, const Value& v) {
                     double x = m.Num(v);
-                    if (std::isfinite(x)) d.colors.mulA = float(std::clamp(x, -1e4, 1e4) / 100);
+                    if (std::isfinite(x)) {
+                      d.colors.mulA = float(std::clamp(x, -1e4, 1e4) / 100);
+                      d.transformedByScript = true;
+                    }
                     m.ctx.changed = true;
                     return true;
                   }}},
