@@ -170,7 +170,7 @@ double Extent(DisplayObject& d, Axis axis) {
 }
 
 bool SetExtent(Machine& m, DisplayObject& d, const Value& v, Axis axis) {
-  double x = m.Num(v);
+  double x = PropertyNumber(m, v);
   if (IsField(d)) {
     // A text field's size is its box, not a scale.
     EditTextData* e = d.MutableField();
