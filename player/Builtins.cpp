@@ -260,16 +260,18 @@ Value ColorGetTransform(Machine& m, const Value& self, std::vector<Value>&) {
 Value RegisterClass(Machine& m, const Value&, std::vector<Value>& a) {
   if (a.size() < 2) return Value::Bool(false);
   const std::string name = m.Str(a[0]);
-  auto it = m.ctx.movie->exports.find(Lower(name));
-  if (it == m.ctx.movie->exports.end()) return Value::Bool(false);
+  // The names the running script's own movie exports (a loaded movie has its own).
+  const Movie* movie = m.origin != nullptr && m.origin->clip ? m.origin->clip->movie : m.ctx.movie;
+  auto it = movie->exports.find(Lower(name));
+  if (it == movie->exports.end()) return Value::Bool(false);
   // From SWF 7 on the linkage name must be spelled as exported (attachMovie ignores case).
-  auto spelled = m.ctx.movie->exportSpelling.find(Lower(name));
-  if (m.version >= 7 && spelled != m.ctx.movie->exportSpelling.end() && spelled->second != name)
+  auto spelled = movie->exportSpelling.find(Lower(name));
+  if (m.version >= 7 && spelled != movie->exportSpelling.end() && spelled->second != name)
     return Value::Bool(false);
   if (a[1].type == Value::Type::Object && a[1].object->IsFunction()) {
-    m.ctx.classes[it->second] = a[1].object;
+    m.ctx.classes[{movie, it->second}] = a[1].object;
   } else {
-    m.ctx.classes.erase(it->second);
+    m.ctx.classes.erase({movie, it->second});
   }
   return Value::Bool(true);
 }

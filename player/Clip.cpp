@@ -114,6 +114,7 @@ void Clip::Start() {
 
 void Clip::ApplyFrame(int f) {
   if (f < 0 || size_t(f) >= timeline.frames.size()) return;
+  reached = std::max(reached, f);
   // Init actions run once, when their frame is first reached, before it places anything: the
   // classes they register are there for the clips it places.
   for (const auto& block : timeline.frames[size_t(f)].initActions) {
@@ -149,7 +150,7 @@ void Clip::SetCharacter(DisplayObject& obj, uint16_t id) {
       nesting < kMaxClipNesting && ctx.liveClips < kMaxLiveClips && ctx.creationBudget > 0) {
     --ctx.creationBudget;
     obj.clip = std::make_unique<Clip>(ctx, *obj.character->timeline, this, &obj);
-    if (ctx.classes.count(id) != 0) {
+    if (ctx.classes.count({obj.clip->movie, id}) != 0) {
       // The class's prototype from the start; its constructor runs before the frame actions.
       SetClassPrototype(ctx, obj);
       QueuedBlock construct;
@@ -313,7 +314,7 @@ DisplayObject* Clip::Resolve(const std::string& path) {
     if (c == nullptr) return nullptr;  // only timelines have children
     if (name == "_root") {
       d = c->Root()->owner;
-    } else if (name.compare(0, 6, "_level") == 0) {
+    } else if (name.compare(0, 6, "_level") == 0 || name.compare(0, 6, "_flash") == 0) {
       d = LevelNamed(ctx, name);
     } else if (name == ".." || name == "_parent") {
       d = c->parent != nullptr ? c->parent->owner : nullptr;
@@ -351,15 +352,17 @@ void Clip::Goto(int target) {
           it->second->placedFrame > target)
         continue;
       std::shared_ptr<DisplayObject> keep = it->second;
-      keep->matrix = obj->matrix;
-      keep->colors = obj->colors;
+      if (!keep->transformedByScript) {
+        keep->matrix = obj->matrix;
+        keep->colors = obj->colors;
+        keep->hasTransform = false;
+      }
       keep->ratio = obj->ratio;
       keep->clipDepth = obj->clipDepth;
       keep->blend = obj->blend;
       keep->filters = obj->filters;
       keep->visible = obj->visible;
       keep->name = obj->name;
-      keep->hasTransform = false;
       keep->parent = this;
       Detach(obj);
       obj = keep;
@@ -388,7 +391,7 @@ void Clip::Step(bool loop) {
     QueueActions(mark);
   } else if (!loop) {
     playing = false;
-  } else if (Total() > 1) {
+  } else if (Total() > 1 && timeline.complete) {
     Goto(0);
   }
 }
@@ -457,15 +460,18 @@ void QueueUnload(const std::shared_ptr<DisplayObject>& obj) {
 }
 
 DisplayObject* LevelNamed(Context& ctx, const std::string& lowerName) {
-  if (lowerName.size() <= 6 || lowerName.size() > 16) return nullptr;
-  int32_t n = 0;
-  for (size_t i = 6; i < lowerName.size(); ++i) {
-    if (lowerName[i] < '0' || lowerName[i] > '9') return nullptr;
-    n = n * 10 + (lowerName[i] - '0');
-    if (n > 1000000) return nullptr;
-  }
-  if (n == 0) return const_cast<DisplayObject*>(ctx.stage);
-  auto it = ctx.levels.find(n);
+  // "_levelN" or "_flashN": N read as the original reads it, digits after an optional sign and up
+  // to the first other character, in 32 bits ("_level" and "_level0a" are level 0).
+  if (lowerName.compare(0, 6, "_level") != 0 && lowerName.compare(0, 6, "_flash") != 0) return nullptr;
+  size_t i = 6;
+  bool negative = false;
+  if (i < lowerName.size() && (lowerName[i] == '-' || lowerName[i] == '+')) negative = lowerName[i++] == '-';
+  uint32_t n = 0;
+  for (; i < lowerName.size() && lowerName[i] >= '0' && lowerName[i] <= '9'; ++i) n = n * 10u + uint32_t(lowerName[i] - '0');
+  const int32_t level = int32_t(negative ? 0u - n : n);
+  if (level < 0) return nullptr;
+  if (level == 0) return const_cast<DisplayObject*>(ctx.stage);
+  auto it = ctx.levels.find(level);
   return it != ctx.levels.end() ? it->second.get() : nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "player/Clock.h"
@@ -171,7 +172,8 @@ struct Context {
   // Display objects with script members, for the collector: those members are alive.
   std::unordered_set<DisplayObject*> withVars;
   std::vector<std::weak_ptr<DisplayObject>> boundFields;     // text fields that show a variable
-  std::map<uint16_t, Object*> classes;  // Object.registerClass: sprite -> constructor
+  // Object.registerClass: (movie, sprite) -> constructor; each loaded movie names its own sprites.
+  std::map<std::pair<const Movie*, uint16_t>, Object*> classes;
   // ASnative(category, index): the built-in functions by number as the player set them up, and
   // the categories it knows (player/script/NativeTable.h).
   std::map<uint64_t, std::pair<NativeFunction, const char*>> natives;
@@ -183,6 +185,10 @@ struct Context {
   std::shared_ptr<SoundState> sound;  // null: the movie is silent
   std::shared_ptr<BitmapBudget> bitmapBytes;  // held by BitmapData pixels; made with the first bitmap
   InputState input;  // the pointer and keys as input last left them
+  // Settings the movie reads and writes through any clip (_quality, _soundbuftime).
+  int quality = 2;  // 0 low, 1 medium, 2 high, 3 best
+  int32_t soundBufferSeconds = 5;
+  bool wideEmptyBounds = false;  // getBounds of nothing gives 0x8000000 twips, not 0x7ffffff
 
   // Milliseconds of movie time (getTimer, intervals) and of the wall clock (Date).
   double Elapsed() const { return clock ? clock->Elapsed(tick, frameMs) : double(tick) * frameMs; }
@@ -219,6 +225,7 @@ struct DisplayObject : std::enable_shared_from_this<DisplayObject> {
   uint16_t clipDepth = 0;
   render::BlendMode blend = render::BlendMode::Normal;
   bool visible = true;
+  int8_t focusRect = -1;  // _focusrect: -1 not set (null), else 0 or 1
   bool hasBackground = false;
   render::Rgba background;
   std::vector<swf::Filter> filters;  // PlaceObject3 filters, sizes in stage pixels
@@ -278,6 +285,7 @@ struct Clip {
   uint64_t serial;  // tells this clip from an earlier one of the same object
   int frame = 0;  // 0-based
   int applying = 0;  // the frame whose commands are being applied
+  int reached = 0;   // the furthest frame shown so far: the player has loaded up to it
   bool playing = true;
   int gotoNesting = 0;
   std::map<int32_t, std::shared_ptr<DisplayObject>> list;

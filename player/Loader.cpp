@@ -66,6 +66,7 @@ class Loader {
           }
           case swf::kDoAction:
             frame.actions.push_back(Block(tag.body));
+            pending = true;
             break;
           case swf::kDoInitAction:
             // Only the main timeline runs them; the sprite named is not waited for.
@@ -84,6 +85,7 @@ class Loader {
             if (IsTimelineSoundTag(tag.code)) {
               ReadTimelineSoundTag(tag.code, tag.body, frame, timeline);
             } else {
+              if (nesting == 0) mainFrame_ = int(timeline.frames.size());
               ReadDefinition(tag);
             }
             break;
@@ -93,13 +95,19 @@ class Loader {
       } catch (const std::bad_alloc&) {
       }
     }
+    const bool partial = pending;
     if (pending || timeline.frames.empty()) timeline.frames.push_back(std::move(frame));
     // The frames present play, whatever the header declares (the original loops through all of
     // them, more or fewer).
     timeline.totalFrames = int(timeline.frames.size());
+    // A sprite cut short (no End tag, or tags after its last ShowFrame) is still loading as far
+    // as the player knows: it stops at its last frame instead of looping.
+    timeline.complete = nesting == 0 || (tags.Ended() && !partial);
   }
 
  private:
+  int mainFrame_ = 0;  // the main timeline's frame being read (0-based)
+
   // CLIPACTIONS after a placement's fields: the handlers for load, enterFrame and their like.
   // What is cut short keeps the handlers read before.
   std::shared_ptr<const std::vector<ClipEvent>> ReadClipActions(swf::Reader& r) const {
@@ -292,6 +300,7 @@ class Loader {
           std::string name = r.String();
           movie_.exportSpelling[Lower(name)] = name;
           movie_.exports[Lower(name)] = id;
+          movie_.exportFrame.emplace(Lower(name), mainFrame_);
         }
         break;
       }

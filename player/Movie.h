@@ -153,6 +153,7 @@ struct Timeline {
   std::vector<Frame> frames;          // at least one
   std::map<std::string, int> labels;  // LabelKey(label) -> 0-based frame
   int totalFrames = 1;
+  bool complete = true;  // its tags end with an End tag: it loops
   size_t bytes = 0;  // a sprite's tags, as getBytesTotal counts them
   std::shared_ptr<const swf::SoundStreamHead> stream;  // SoundStreamHead: the format of its blocks
 };
@@ -182,6 +183,9 @@ class Movie {
   std::unordered_map<uint16_t, std::shared_ptr<const Font>> fonts;
   std::unordered_map<std::string, uint16_t> exports;  // ExportAssets: lower-cased name -> character
   std::unordered_map<std::string, std::string> exportSpelling;  // lower-cased name -> as exported
+  // lower-cased name -> the main timeline's frame (0-based) whose tags export it: the player knows
+  // the name only once it has loaded that frame.
+  std::unordered_map<std::string, int> exportFrame;
   MovieSounds sounds;
   // The machine's fonts, for text fields whose font has no glyphs; null draws no such text.
   std::shared_ptr<DeviceTextFonts> deviceText;

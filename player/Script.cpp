@@ -264,8 +264,9 @@ void RunIntervals(Context& ctx, Clip& root) {
 }
 
 void SetClassPrototype(Context& ctx, DisplayObject& obj) {
-  auto it = ctx.classes.find(obj.characterId);
-  if (it == ctx.classes.end() || !obj.clip || ctx.halted) return;
+  if (!obj.clip) return;
+  auto it = ctx.classes.find({obj.clip->movie, obj.characterId});
+  if (it == ctx.classes.end() || ctx.halted) return;
   try {
     Machine m(ctx, *obj.clip);
     Value proto = m.GetMember(Value::Obj(it->second), "prototype");
@@ -278,8 +279,9 @@ void SetClassPrototype(Context& ctx, DisplayObject& obj) {
 }
 
 void ConstructClip(Context& ctx, DisplayObject& obj) {
-  auto it = ctx.classes.find(obj.characterId);
-  if (it == ctx.classes.end() || !obj.clip || ctx.halted || ctx.depth >= kMaxCallDepth) return;
+  if (!obj.clip) return;
+  auto it = ctx.classes.find({obj.clip->movie, obj.characterId});
+  if (it == ctx.classes.end() || ctx.halted || ctx.depth >= kMaxCallDepth) return;
   try {
     Machine m(ctx, *obj.clip);
     Value self = Value::Display(obj.weak_from_this().lock());

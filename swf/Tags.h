@@ -70,11 +70,15 @@ class TagIterator {
     }
     if (length > r_.Remaining()) length = r_.Remaining();
     tag.body = r_.Sub(length);
+    if (tag.code == kEnd) ended_ = true;
     return tag.code != kEnd;
   }
+  // Whether the tags ended with an End tag (a cut file has none).
+  bool Ended() const { return ended_; }
 
  private:
   Reader r_;
+  bool ended_ = false;
 };
 
 }  // namespace swf

@@ -24,7 +24,9 @@ bool Invert(const render::Matrix& m, render::Matrix& out) {
 // Maps the point object's x and y (pixels) through `m` (twips), in place.
 void MapPoint(Machine& m, const Value& point, const render::Matrix& matrix) {
   if (point.type != Value::Type::Object) return;
-  // A point whose x or y is no number stays as it is.
+  // A point whose own x or y is no number (or only inherited) stays as it is.
+  const auto& own = point.object->props;
+  if (own.count(m.Key("x")) == 0 || own.count(m.Key("y")) == 0) return;
   Value px = m.GetMember(point, "x"), py = m.GetMember(point, "y");
   if (px.type != Value::Type::Number || py.type != Value::Type::Number) return;
   double x = px.number * 20, y = py.number * 20;
@@ -82,8 +84,12 @@ void GetBounds(Machine& m, DisplayObject& d, std::vector<Value>& args, Value& ou
   m.Charge(AddBounds(d, toTarget, b));
   Object* o = m.NewPlain();
   if (o == nullptr) return;
-  // Nothing shown: the largest twips value, as the original player gives it.
-  constexpr double kNone = 0x7ffffff / 20.0;
+  // Nothing shown: the largest twips value, as the original player gives it, one twip more once
+  // a movie of SWF 8 or later asked (or is the first movie): that stays for the player's life.
+  const Movie* own = m.origin != nullptr && m.origin->clip ? m.origin->clip->movie : nullptr;
+  const int asking = own != nullptr ? own->header.version : m.version;
+  if (asking >= 8 || (m.ctx.movie != nullptr && m.ctx.movie->header.version >= 8)) m.ctx.wideEmptyBounds = true;
+  const double kNone = (m.ctx.wideEmptyBounds ? 0x8000000 : 0x7ffffff) / 20.0;
   auto pixels = [](double twips) { return std::round(twips) / 20; };
   Value result = Value::Obj(o);
   m.SetMember(result, "xMin", Value::Number(b.empty ? kNone : pixels(b.x0)));

@@ -135,13 +135,25 @@ void CopyMembers(Machine& m, Object& from, const Value& to) {
   for (auto& [key, value] : members) m.SetMember(to, key, value);
 }
 
+// Whether the movie of `clip` has loaded the frame that exports `lowerName`: its main timeline
+// has been shown up to there (the original plays a movie's first frames while later ones load).
+bool ExportLoaded(const Clip& clip, const std::string& lowerName) {
+  auto frame = clip.movie->exportFrame.find(lowerName);
+  if (frame == clip.movie->exportFrame.end() || frame->second == 0) return true;
+  const Clip* top = &clip;
+  for (int i = 0; top->parent != nullptr && top->parent->movie == top->movie && i <= kMaxClipNesting; ++i)
+    top = top->parent;
+  if (&top->timeline != &top->movie->main) return true;
+  return top->reached >= frame->second;
+}
+
 // attachMovie(linkage name, instance name, depth)
 void AttachMovie(Machine& m, DisplayObject& d, Args& args, Value& out) {
   double depth = Arg(m, args, 2);
   const auto& exports = d.clip->movie->exports;  // the movie the clip came from
   auto it = args.empty() ? exports.end() : exports.find(Lower(m.Str(args[0])));
-  if (it == exports.end() || !ValidDepth(depth) || m.ctx.liveScripted >= kMaxScripted ||
-      m.ctx.creationBudget <= 0)
+  if (it == exports.end() || !ExportLoaded(*d.clip, it->first) || !ValidDepth(depth) ||
+      m.ctx.liveScripted >= kMaxScripted || m.ctx.creationBudget <= 0)
     return;
   auto obj = d.clip->AddScripted(int32_t(depth) + kDepthOffset, args.size() > 1 ? m.Str(args[1]) : "");
   size_t initializeMark = m.ctx.initializeQueue.size(), constructMark = m.ctx.constructQueue.size();
@@ -201,9 +213,14 @@ bool Listed(DisplayObject& d) {
 void Duplicate(Machine& m, DisplayObject& d, Args& args, Value& out) {
   if (!Listed(d)) return;
   double depth = Arg(m, args, 1);
+  // Scripts' own clips and text fields copy too (an empty clip with what was drawn in it, a field
+  // with its text and format); what only draws (no character of its own) does not.
+  const bool madeClip = d.character == nullptr && d.clip != nullptr;
+  const bool madeField = d.character == nullptr && d.field != nullptr;
   if (!ValidDepth(depth) || m.ctx.liveScripted >= kMaxScripted || m.ctx.creationBudget <= 0 ||
-      d.character == nullptr)
+      (d.character == nullptr && !madeClip && !madeField))
     return;
+  if (madeClip && (d.parent->nesting + 1 >= kMaxClipNesting || m.ctx.liveClips >= kMaxLiveClips)) return;
   --m.ctx.creationBudget;
   Clip& parent = *d.parent;
   auto copy = parent.AddScripted(int32_t(depth) + kDepthOffset, args.empty() ? "" : m.Str(args[0]).substr(0, 1024));
@@ -211,6 +228,15 @@ void Duplicate(Machine& m, DisplayObject& d, Args& args, Value& out) {
   copy->colors = d.colors;
   copy->blend = d.blend;
   copy->visible = d.visible;
+  if (madeClip || madeField) {
+    if (madeClip) copy->clip = std::make_unique<Clip>(m.ctx, EmptyTimeline(), &parent, copy.get());
+    if (madeField) copy->field = std::make_shared<EditTextData>(*d.field);
+    if (d.drawing && m.ctx.scriptBytes <= kMaxScriptBytes) copy->drawing = std::make_shared<Drawing>(*d.drawing);
+    copy->Account();
+    out = Value::Display(copy);
+    if (madeClip) CallOnConstruct(m.ctx, *copy);
+    return;
+  }
   // The copy has the original's onClipEvent handlers, and runs them as a placed clip does.
   copy->clipEvents = d.clipEvents;
   if (copy->clipEvents && d.clip) {

@@ -1,7 +1,9 @@
 // The built-in properties of clips and text fields (_x, _alpha, text ...), looked up by name in
 // one table: each has a reader and, unless it is read-only, a writer.
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <unordered_map>
 
@@ -36,24 +38,127 @@ double Scale(const DisplayObject& d, int which) {  // 0: x scale, 1: y scale, 2:
   return std::atan2(x.b, x.a) * 180 / kPi;
 }
 
+// A property's number as the player reads it: an object gives its valueOf() alone (an object
+// from valueOf is no number); NaN leaves most properties as they are.
+double PropertyNumber(Machine& m, const Value& v) {
+  if (v.type != Value::Type::Object) return ToNumber(v, m.version);
+  Value f;
+  if (!m.FindMember(v.object, m.Key("valueOf"), v, f) || f.type != Value::Type::Object || !f.object->IsFunction())
+    return std::nan("");
+  std::vector<Value> none;
+  Value r = m.Call(f, v, none);
+  return r.type == Value::Type::Object ? std::nan("") : ToNumber(r, m.version);
+}
+
+// A number stored as a 32-bit integer, truncated; what does not fit (infinities too) becomes the
+// lowest integer, as the machine's conversion gives it.
+int32_t StoredInt(double x) {
+  if (!(x > -2147483649.0 && x < 2147483648.0)) return INT32_MIN;
+  return int32_t(x);
+}
+
 bool SetTransformPart(Machine& m, DisplayObject& d, const Value& v, int which) {
-  double x = m.Num(v);
-  if (!std::isfinite(x) || std::fabs(x) > 1e7) return true;
+  double x = PropertyNumber(m, v);
+  if (std::isnan(x)) return true;
+  d.transformedByScript = true;
   Decompose(d);
   if (which == 0) d.xScale = x;
   if (which == 1) d.yScale = x;
-  if (which == 2) d.rotation = std::fmod(x, 360.0);
+  if (which == 2) {
+    // Kept within -180 ... 180; an infinite angle has none.
+    double r = std::fmod(x, 360.0);
+    if (r > 180) r -= 360;
+    if (r < -180) r += 360;
+    d.rotation = r;
+  }
   Compose(d);
-  d.transformedByScript = true;
   m.ctx.changed = true;
   return true;
 }
 
+// Positions are kept in whole twips.
 bool SetPosition(Machine& m, DisplayObject& d, const Value& v, Axis axis) {
-  double x = m.Num(v);
-  if (std::isfinite(x) && std::fabs(x) < 1e7) {
-    (axis == Axis::X ? d.matrix.tx : d.matrix.ty) = x * 20;
-    d.transformedByScript = true;
+  double x = PropertyNumber(m, v);
+  if (std::isnan(x)) return true;
+  d.transformedByScript = true;
+  (axis == Axis::X ? d.matrix.tx : d.matrix.ty) = double(StoredInt(x * 20));
+  m.ctx.changed = true;
+  return true;
+}
+
+// Alpha is kept as a multiplier in 8.8 fixed point.
+bool SetAlpha(Machine& m, DisplayObject& d, const Value& v) {
+  double x = PropertyNumber(m, v);
+  if (std::isnan(x)) return true;
+  d.transformedByScript = true;
+  d.colors.mulA = float(int16_t(StoredInt(x * 256 / 100))) / 256;
+  m.ctx.changed = true;
+  return true;
+}
+
+bool SetVisible(Machine& m, DisplayObject& d, const Value& v) {
+  double x = PropertyNumber(m, v);
+  if (std::isnan(x)) return true;
+  d.visible = x != 0;
+  m.ctx.changed = true;
+  DropLostFocus(m);  // a hidden object keeps no focus
+  return true;
+}
+
+// --- Settings of the whole player, the same through every clip
+
+const char* const kQualityNames[] = {"LOW", "MEDIUM", "HIGH", "BEST"};
+
+bool SetQuality(Machine& m, DisplayObject&, const Value& v) {
+  std::string name = m.Str(v);
+  for (auto& c : name) c = char(std::toupper((unsigned char)c));
+  for (int i = 0; i < 4; ++i)
+    if (name == kQualityNames[i]) m.ctx.quality = i;
+  return true;  // a name of no quality changes nothing
+}
+
+// _highquality: 0 low, 1 high, 2 best (medium reads as high).
+bool GetHighQuality(Machine& m, DisplayObject&, Value& out) {
+  static const int kLevel[] = {0, 1, 1, 2};
+  out = Value::Number(kLevel[m.ctx.quality]);
+  return true;
+}
+
+bool SetHighQuality(Machine& m, DisplayObject&, const Value& v) {
+  double x = std::trunc(PropertyNumber(m, v));
+  if (std::isnan(x)) return true;
+  m.ctx.quality = x == 0 ? 0 : x >= 2 ? 3 : 2;
+  return true;
+}
+
+bool SetSoundBufferTime(Machine& m, DisplayObject&, const Value& v) {
+  double x = PropertyNumber(m, v);
+  if (!std::isnan(x)) m.ctx.soundBufferSeconds = StoredInt(x);
+  return true;
+}
+
+// _focusrect: null until a script sets it; an object sets it off.
+bool GetFocusRect(Machine&, DisplayObject& d, Value& out) {
+  out = d.focusRect < 0 ? Value::Null() : Value::Bool(d.focusRect != 0);
+  return true;
+}
+
+bool SetFocusRect(Machine& m, DisplayObject& d, const Value& v) {
+  if (v.type == Value::Type::Object) {
+    d.focusRect = 0;
+    return true;
+  }
+  double x = ToNumber(v, m.version);
+  if (!std::isnan(x)) d.focusRect = x != 0 ? 1 : 0;
+  return true;
+}
+
+// A name set from a number that is no number reads "0".
+bool SetName(Machine& m, DisplayObject& d, const Value& v) {
+  if (v.type == Value::Type::Number && std::isnan(v.number)) {
+    d.name = "0";
+  } else {
+    d.name = m.Str(v).substr(0, 1024);  // names make up paths: long ones would make huge paths
   }
   m.ctx.changed = true;
   return true;
@@ -68,7 +173,7 @@ double Extent(DisplayObject& d, Axis axis) {
 }
 
 bool SetExtent(Machine& m, DisplayObject& d, const Value& v, Axis axis) {
-  double x = m.Num(v);
+  double x = PropertyNumber(m, v);
   if (IsField(d)) {
     // A text field's size is its box, not a scale.
     EditTextData* e = d.MutableField();
@@ -87,9 +192,9 @@ bool SetExtent(Machine& m, DisplayObject& d, const Value& v, Axis axis) {
   // Less than a twip wide is nothing to scale (and a scale from it would overflow).
   if (!(now >= 1 / 20.0) || !std::isfinite(x) || x < 0 || x > 1e7) return true;
   Decompose(d);
+  d.transformedByScript = true;
   (axis == Axis::X ? d.xScale : d.yScale) *= x / now;
   Compose(d);
-  d.transformedByScript = true;
   m.ctx.changed = true;
   return true;
 }
@@ -207,28 +312,9 @@ const std::unordered_map<std::string, Property>& Properties() {
       {"_rotation", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(Scale(d, 2)); return true; },
                      [](Machine& m, DisplayObject& d, const Value& v) { return SetTransformPart(m, d, v, 2); }}},
       {"_alpha", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(double(d.colors.mulA) * 100); return true; },
-                  [](Machine& m, DisplayObject& d, const Value& v) {
-                    double x = m.Num(v);
-                    if (std::isfinite(x)) {
-                      d.colors.mulA = float(std::clamp(x, -1e4, 1e4) / 100);
-                      d.transformedByScript = true;
-                    }
-                    m.ctx.changed = true;
-                    return true;
-                  }}},
-      {"_visible", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Bool(d.visible); return true; },
-                    [](Machine& m, DisplayObject& d, const Value& v) {
-                      d.visible = v.type == Value::Type::String ? m.Num(v) != 0 : ToBoolean(v, m.version);
-                      m.ctx.changed = true;
-                      DropLostFocus(m);  // a hidden object keeps no focus
-                      return true;
-                    }}},
-      {"_name", {[](Machine&, DisplayObject& d, Value& out) { out = Value::String(d.name); return true; },
-                 [](Machine& m, DisplayObject& d, const Value& v) {
-                   d.name = m.Str(v).substr(0, 1024);  // names make up paths: long ones would make huge paths
-                   m.ctx.changed = true;
-                   return true;
-                 }}},
+                  SetAlpha}},
+      {"_visible", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Bool(d.visible); return true; }, SetVisible}},
+      {"_name", {[](Machine&, DisplayObject& d, Value& out) { out = Value::String(d.name); return true; }, SetName}},
       {"_target", {[](Machine&, DisplayObject& d, Value& out) { out = Value::String(TargetPath(d, false)); return true; },
                    ReadOnly}},
       {"_currentframe", {[](Machine&, DisplayObject& d, Value& out) {
@@ -266,9 +352,12 @@ const std::unordered_map<std::string, Property>& Properties() {
                  ReadOnly}},
       {"_xmouse", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(PointerAxis(d, true)); return true; }, ReadOnly}},
       {"_ymouse", {[](Machine&, DisplayObject& d, Value& out) { out = Value::Number(PointerAxis(d, false)); return true; }, ReadOnly}},
-      {"_quality", {[](Machine&, DisplayObject&, Value& out) { out = Value::String("HIGH"); return true; }, nullptr}},
-      {"_highquality", {[](Machine&, DisplayObject&, Value& out) { out = Value::Number(1); return true; }, nullptr}},
-      {"_focusrect", {[](Machine&, DisplayObject&, Value& out) { out = Value::Number(1); return true; }, nullptr}},
+      {"_quality", {[](Machine& m, DisplayObject&, Value& out) { out = Value::String(kQualityNames[m.ctx.quality]); return true; },
+                    SetQuality}},
+      {"_highquality", {GetHighQuality, SetHighQuality}},
+      {"_soundbuftime", {[](Machine& m, DisplayObject&, Value& out) { out = Value::Number(m.ctx.soundBufferSeconds); return true; },
+                         SetSoundBufferTime}},
+      {"_focusrect", {GetFocusRect, SetFocusRect}},
       {"_url", {[](Machine&, DisplayObject&, Value& out) { out = Value::String(""); return true; }, ReadOnly}},
       {"_droptarget", {[](Machine&, DisplayObject&, Value& out) { out = Value::String(""); return true; }, nullptr}},
       {"opaquebackground", {[](Machine&, DisplayObject& d, Value& out) {

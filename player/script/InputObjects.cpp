@@ -97,6 +97,34 @@ Value Clear(Machine& m, const Value& self, Args&) {
 
 Value Nothing(Machine&, const Value&, Args&) { return Value(); }
 
+// Stage.displayState: "normal" or "fullScreen" as the movie asked (the window itself is the
+// screensaver's); a change tells the Stage's listeners through onFullScreen(full) at once.
+Value GetDisplayState(Machine&, const Value& self, Args&) {
+  const bool full = self.type == Value::Type::Object && !self.object->slots.empty() &&
+                    self.object->slots[0].type == Value::Type::Boolean && self.object->slots[0].boolean;
+  return Value::String(full ? "fullScreen" : "normal");
+}
+
+Value SetDisplayState(Machine& m, const Value& self, Args& a) {
+  if (self.type != Value::Type::Object || a.empty()) return Value();
+  const std::string asked = Lower(m.Str(a[0]));
+  if (asked != "fullscreen" && asked != "normal") return Value();  // no state of that name
+  const bool full = asked == "fullscreen";
+  Args none;
+  if (GetDisplayState(m, self, none).string == (full ? "fullScreen" : "normal")) return Value();
+  auto& slots = self.object->slots;
+  if (slots.empty()) slots.resize(1);
+  slots[0] = Value::Bool(full);
+  Object* list = Listeners(m, self);
+  if (list == nullptr) return Value();
+  const std::vector<Value> listeners = list->elements;  // a listener may change the list
+  for (const Value& l : listeners) {
+    Args args{Value::Bool(full)};
+    m.CallMethod(l, "onFullScreen", args);
+  }
+  return Value();
+}
+
 }  // namespace
 
 void InitInputObjects(Context& ctx, Object& global) {
@@ -138,6 +166,8 @@ void InitInputObjects(Context& ctx, Object& global) {
     s.props[key("showMenu")] = Value::Bool(true);
     hidden(s, "addListener", NewFunction(ctx, AddListener));
     hidden(s, "removeListener", NewFunction(ctx, RemoveListener));
+    s.accessors[key("displayState")] = {NewFunction(ctx, GetDisplayState), NewFunction(ctx, SetDisplayState)};
+    s.flags[key("displayState")] = Object::kDontEnum;
   }
   Value shared = NewFunction(ctx, Nothing);
   Object* proto = plain();

@@ -321,8 +321,21 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
     case Value::Type::Display: {
       auto d = object.Target();
       if (!d) return Value();
-      if (GetDisplayProperty(*this, *d, name, out)) return out;
+      // A clip's own members first, then the levels and its children by name, then the built-in
+      // properties, then what it inherits.
       std::string key = Key(name);
+      if (d->vars != nullptr && (d->vars->props.count(key) != 0 || d->vars->accessors.count(key) != 0) &&
+          FindMember(d->vars, key, object, out))
+        return out;
+      if (d->clip) {
+        const std::string lower = Lower(name);
+        if (lower.compare(0, 6, "_level") == 0 || lower.compare(0, 6, "_flash") == 0) {
+          DisplayObject* level = LevelNamed(ctx, lower);
+          return level != nullptr ? Value::Display(Hold(level)) : Value();
+        }
+        if (DisplayObject* child = d->clip->ChildNamed(name, version >= 7)) return Value::Display(Hold(child));
+      }
+      if (GetDisplayProperty(*this, *d, name, out)) return out;
       if (key == "__proto__") {
         Object* proto = PrototypeOf(object);
         return proto != nullptr ? Value::Obj(proto) : Value();
@@ -331,9 +344,6 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
       if (!d->clip && d->Field() != nullptr) d->Vars();
       Object* start = d->vars != nullptr ? d->vars : d->clip ? ctx.movieClipProto : ctx.textFieldProto;
       if (FindMember(start, key, object, out)) return out;
-      if (d->clip) {
-        if (DisplayObject* child = d->clip->ChildNamed(name, version >= 7)) return Value::Display(Hold(child));
-      }
       return Value();
     }
     case Value::Type::String:

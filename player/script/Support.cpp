@@ -49,6 +49,10 @@ void Compose(DisplayObject& d) {
   d.matrix.b = sx * std::sin(r);
   d.matrix.c = -sy * std::sin(r);
   d.matrix.d = sy * std::cos(r);
+  // Scales and angles that are no numbers, or huge, would break drawing: the matrix holds what
+  // its fixed-point form could (the properties keep what the script set).
+  for (double* e : {&d.matrix.a, &d.matrix.b, &d.matrix.c, &d.matrix.d})
+    *e = std::isnan(*e) ? 0 : std::clamp(*e, -32768.0, 32768.0);
 }
 
 bool IsField(const DisplayObject& d) { return !d.clip && d.Field() != nullptr; }

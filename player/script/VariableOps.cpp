@@ -88,6 +88,8 @@ Value Executor::GetPlain(const std::string& name, Value* holder) {
     if (act_.locals != nullptr && callee.type == Value::Type::Object && callee.object->code && callee.object->code->v2)
       return m_.version < 6 ? Value() : Value::Display(Hold(t));
     if (!act_.self.IsUndefined()) return act_.self;
+    // Frame code's `this` is the timeline it runs on, whatever tellTarget names now (removed or not).
+    if (act_.locals == nullptr && base_) return Value::Display(base_);
     return Value::Display(Hold(t));
   }
   // SWF 4 movies see no _global, nor what it holds (NaN and Infinity are undefined there).
@@ -97,9 +99,6 @@ Value Executor::GetPlain(const std::string& name, Value* holder) {
   if (lostTarget_ && act_.locals == nullptr) return Value();
   if (t != nullptr && t->clip) {
     if (lower == "_root") return Value::Display(Hold(t->clip->Root()->owner));
-    if (lower.compare(0, 6, "_level") == 0) {
-      if (DisplayObject* level = LevelNamed(ctx_, lower)) return Value::Display(Hold(level));
-    }
     if (lower == "_parent") return t->clip->parent ? Value::Display(Hold(t->clip->parent->owner)) : Value();
   }
   std::string key = m_.Key(name);
@@ -125,6 +124,11 @@ Value Executor::GetPlain(const std::string& name, Value* holder) {
       Value found;
       if (t->vars->accessors.count(key) != 0 && m_.FindMember(t->vars, key, Value::Display(Hold(t)), found))
         return found;
+    }
+    // A level's name finds the level (or nothing) unless the timeline has a variable of that name.
+    if (t->clip && (lower.compare(0, 6, "_level") == 0 || lower.compare(0, 6, "_flash") == 0)) {
+      DisplayObject* level = LevelNamed(ctx_, lower);
+      return level != nullptr ? Value::Display(Hold(level)) : Value();
     }
     if (t->clip) {
       if (DisplayObject* child = t->clip->ChildNamed(name, m_.version >= 7)) return Value::Display(Hold(child));
@@ -333,6 +337,8 @@ void Executor::OpGetProperty(const ActionRecord&) {
   int index = PropertyIndex(m_.Num(Pop()));
   Value target = Pop();
   DisplayObject* d = target.type == Value::Type::Display ? target.Target().get() : ResolvePath(m_.Str(target));
+  // The current timeline after a tellTarget to nothing is no timeline.
+  if (lostTarget_ && target.type == Value::Type::String && target.string.empty()) d = nullptr;
   Value out;
   const char* name = PropertyName(index);
   if (d != nullptr && name != nullptr) GetDisplayProperty(m_, *d, name, out);
@@ -344,6 +350,7 @@ void Executor::OpSetProperty(const ActionRecord&) {
   int index = PropertyIndex(m_.Num(Pop()));
   Value target = Pop();
   auto d = target.type == Value::Type::Display ? target.Target() : Hold(ResolvePath(m_.Str(target)));
+  if (lostTarget_ && target.type == Value::Type::String && target.string.empty()) d = nullptr;
   const char* name = PropertyName(index);
   if (d && name != nullptr) SetDisplayProperty(m_, *d, name, v);
 }

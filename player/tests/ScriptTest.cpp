@@ -667,6 +667,79 @@ TEST(Script, TraceConvertsValuesAsTheMovieVersionDoes) {
   }
 }
 
+TEST(Script, ClipPropertiesKeepWhatTheirStorageHolds) {
+  // setProperty("", index, value) for each value in turn, then trace(getProperty("", read)).
+  auto set = [](Asm a, int index, const Asm& value) {
+    a.Str("").Num(index);
+    a.code.insert(a.code.end(), value.code.begin(), value.code.end());
+    return a.Op(0x23);
+  };
+  auto get = [](Asm a, int index) { return a.Str("").Num(index).Op(0x22); };
+  const Asm nan = Asm().Num(0.0).Num(0.0).Op(0x0D), infinity = Asm().Num(1.0).Num(0.0).Op(0x0D);
+  struct Case {
+    const char* name;
+    Asm code;
+    const char* expected;
+  } cases[] = {
+      {"_x in whole twips, cut toward zero", get(set(Asm(), 0, Asm().Num(1.23)), 0), "1.2"},
+      {"_x past 32 bits of twips", get(set(Asm(), 0, infinity), 0), "-107374182.4"},
+      {"_x not a number keeps the last", get(set(set(Asm(), 0, Asm().Num(5)), 0, nan), 0), "5"},
+      {"_alpha in 256ths", get(set(Asm(), 6, Asm().Num(2)), 6), "1.953125"},
+      {"_rotation within a half turn", get(set(Asm(), 10, Asm().Num(181)), 10), "-179"},
+      {"_xscale keeps an infinity", get(set(Asm(), 2, infinity), 2), "Infinity"},
+      {"_visible ignores what is no number", get(set(Asm(), 7, Asm().Str("abc")), 7), "true"},
+      {"_visible from a number", get(set(Asm(), 7, Asm().Num(0)), 7), "false"},
+      {"_highquality 2 is best", get(set(Asm(), 16, Asm().Num(2)), 16), "2"},
+      {"_highquality 0 is low quality", get(set(Asm(), 16, Asm().Num(0)), 19), "LOW"},
+      {"_quality of no name changes nothing", get(set(Asm(), 19, Asm().Str("abc")), 19), "HIGH"},
+      {"_quality by name", get(set(Asm(), 19, Asm().Str("best")), 16), "2"},
+      {"_soundbuftime in whole seconds", get(set(Asm(), 18, Asm().Num(1.5)), 18), "1"},
+      {"_focusrect null until set", get(Asm(), 17), "null"},
+      {"_focusrect from a number", get(set(Asm(), 17, Asm().Num(2)), 17), "true"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = Traced(c.code, 8);
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_EQ(lines[0], c.expected) << c.name;
+  }
+}
+
+TEST(Script, SpritesCutShortStopAtTheirLastFrame) {
+  // A sprite whose tags end without an End tag is still loading as far as the player knows: it
+  // plays its frames once (actions after its last ShowFrame make one more frame) and stays there.
+  auto trace = [](const std::string& s) { return Asm().Str(s).Op(0x26).code; };
+  struct Case {
+    const char* name;
+    bool ended;
+    bool trailingFrame;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"complete: loops", true, false, {"1", "2", "1", "2"}},
+      {"cut: stops", false, false, {"1", "2"}},
+      {"cut with actions after its last frame", false, true, {"1", "2"}},
+      {"actions after its last frame, then End", true, true, {"1", "2"}},
+  };
+  for (const Case& c : cases) {
+    TagStream sprite;
+    sprite.Actions(trace("1"));
+    sprite.ShowFrame();
+    sprite.Actions(trace("2"));
+    if (!c.trailingFrame) sprite.ShowFrame();
+    std::vector<uint8_t> body = {1, 0, 5, 0};  // id 1, declaring more frames than it has
+    body.insert(body.end(), sprite.bytes.begin(), sprite.bytes.end());
+    if (c.ended) body.insert(body.end(), {0, 0});
+    TagStream t;
+    t.Tag(39, body);
+    t.Place(1, 1);
+    t.ShowFrame();
+    std::vector<std::string> lines;
+    player::Player p(Load(swf::testing::Movie(t, 10, 10, 12)), 0,
+                     [&lines](const std::string& line) { lines.push_back(line); });
+    for (int i = 0; i < 3; ++i) p.Advance();
+    EXPECT_EQ(lines, c.expected) << c.name;
+  }
+}
+
 TEST(Script, TraceRunsFrameOnesActionsAndEachFrameAfter) {
   // Frame 1's trace runs when the player is made; each further frame shows frame 1 again (looping).
   EXPECT_EQ(Traced(Asm().Str("x"), 8, 1).size(), 1u);
