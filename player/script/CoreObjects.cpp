@@ -210,13 +210,23 @@ Value FunctionApply(Machine& m, const Value& self, Args& a) {
 
 // --- Array
 
-Value ArrayCtor(Machine& m, const Value&, Args& a) {
+Value ArrayCtor(Machine& m, const Value& self, Args& a) {
+  Value made;
   if (a.size() == 1 && a[0].type == Value::Type::Number) {
     double n = a[0].number;
     std::vector<Value> elements(n > 0 && n <= 1000 ? size_t(n) : 0);
-    return m.NewArray(std::move(elements));
+    made = m.NewArray(std::move(elements));
+  } else {
+    made = m.NewArray(a);
   }
-  return m.NewArray(a);
+  // super(...) from a subclass: the object being made becomes the array.
+  if (m.constructing && self.type == Value::Type::Object && !self.object->isArray && !self.object->IsFunction() &&
+      made.type == Value::Type::Object) {
+    self.object->isArray = true;
+    self.object->elements = std::move(made.object->elements);
+    return self;
+  }
+  return made;
 }
 
 Value ArrayPush(Machine& m, const Value& self, Args& a) {
@@ -429,8 +439,11 @@ std::string StringOf(Machine& m, const Value& self) {
 Value StringCtor(Machine& m, const Value& self, Args& a) {
   Value s = Value::String(a.empty() ? "" : m.Str(a[0]));
   // As a constructor (self is the new object) it wraps the string.
-  if (self.type == Value::Type::Object && self.object->proto == m.ctx.stringProto && self.object->boxed.IsUndefined()) {
+  if (self.type == Value::Type::Object && (m.constructing || self.object->proto == m.ctx.stringProto) &&
+      self.object->boxed.IsUndefined()) {
     self.object->boxed = s;
+    // A String object carries its length as a member of its own.
+    SetBuiltin(m.ctx, *self.object, "length", Value::Number(double(s.string.size())));
     return self;
   }
   return s;
@@ -510,7 +523,8 @@ double NumberOf(Machine& m, const Value& self) {
 
 Value NumberCtor(Machine& m, const Value& self, Args& a) {
   Value n = Value::Number(a.empty() ? 0 : m.Num(a[0]));
-  if (self.type == Value::Type::Object && self.object->proto == m.ctx.numberProto && self.object->boxed.IsUndefined()) {
+  if (self.type == Value::Type::Object && (m.constructing || self.object->proto == m.ctx.numberProto) &&
+      self.object->boxed.IsUndefined()) {
     self.object->boxed = n;
     return self;
   }
@@ -539,7 +553,8 @@ Value NumberToStringFn(Machine& m, const Value& self, Args& a) {
 
 Value BooleanCtor(Machine& m, const Value& self, Args& a) {
   Value b = Value::Bool(!a.empty() && ToBoolean(a[0], m.version));
-  if (self.type == Value::Type::Object && self.object->proto == m.ctx.booleanProto && self.object->boxed.IsUndefined()) {
+  if (self.type == Value::Type::Object && (m.constructing || self.object->proto == m.ctx.booleanProto) &&
+      self.object->boxed.IsUndefined()) {
     self.object->boxed = b;
     return self;
   }

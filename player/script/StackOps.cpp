@@ -124,8 +124,13 @@ void Executor::OpArithmetic(const ActionRecord& r) {
 
 void Executor::OpAdd2(const ActionRecord&) {
   Value b = Pop(), a = Pop();
-  a = m_.ToPrimitive(a);
-  b = m_.ToPrimitive(b);
+  // A Date adds as its text (toString), other objects as their valueOf.
+  auto primitive = [this](const Value& v) {
+    if (v.type == Value::Type::Object && v.object->isDate) return Value::String(m_.Str(v));
+    return m_.ToPrimitive(v);
+  };
+  a = primitive(a);
+  b = primitive(b);
   auto isText = [](const Value& v) { return v.type == Value::Type::String || v.type == Value::Type::Display; };
   if (isText(a) || isText(b)) {
     std::string s = m_.Str(a);
