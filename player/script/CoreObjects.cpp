@@ -301,7 +301,8 @@ Value ArraySplice(Machine& m, const Value& self, Args& a) {
   size_t count = n - from;
   if (a.size() > 1) {
     double c = m.Num(a[1]);
-    if (!(c > 0)) c = 0;
+    // A count that is no number, or a negative one, makes splice do nothing.
+    if (std::isnan(c) || c < 0) return Value();
     count = size_t(std::min(c, double(n - from)));
   }
   std::vector<Value> removed(o->elements.begin() + long(from), o->elements.begin() + long(from + count));
