@@ -190,7 +190,7 @@ TEST(BuiltinObjects, NumberedFunctionsAndArgumentRules) {
       {"an index that wraps at 2^32", callValue(global("ASnative", {200, 4294967296.0}), {-2}), 8, "2"},
       {"charAt before the start", Code().Str("abc").Call("charAt", {-1}), 8, ""},
       {"substr from a wrapped position", Code().Str("abcdef").Call("substr", {4294967297.0, 2}), 8, "bc"},
-      {"indexOf from past the end", Code().Str("abc").Call("indexOf", {}), 5, "undefined"},
+      {"indexOf without what to find in SWF 5", Code().Str("abc").Call("indexOf", {}), 5, "undefined"},
       {"split at commas without a separator in SWF 5", Code().Str("a,b,c").Call("split", {}).Member("length"), 5, "3"},
       {"split without a separator later", Code().Str("a,b,c").Call("split", {}).Member("length"), 8, "1"},
       {"splice with a negative count", global("Array", {1, 2, 3}).Call("splice", {1, -1}), 8, "undefined"},
