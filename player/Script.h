@@ -75,6 +75,9 @@ struct Activation {
   std::vector<std::string> constants;
   Value callee;               // the function running (arguments.callee); undefined for frame code
   Object* superBase = nullptr;  // the prototype whose __constructor__ and __proto__ `super` means
+  // Called straight on `this` (not through super): `super` means this.__proto__ as it is when
+  // `super` is read, so a function that sets its object's __proto__ reaches the new superclass.
+  bool superFromSelf = false;
 };
 
 class Machine {
@@ -90,6 +93,9 @@ class Machine {
   // Calls a function value; undefined for what is not a function or past a limit. An undefined
   // `self` runs it on the calling timeline unless `selfAsGiven`.
   Value Call(const Value& function, const Value& self, std::vector<Value>& args, bool selfAsGiven = false);
+  // Calls a constructor on `self`, as `new` and `super(...)` do: a native constructor makes self
+  // an object of its kind (Boolean, Array, Date ...) and gives self back when it gives nothing.
+  Value Construct(const Value& ctor, const Value& self, std::vector<Value>& args);
   // A member of an object, clip, text field or string; undefined when it has none.
   Value GetMember(const Value& object, const std::string& name);
   void SetMember(const Value& object, const std::string& name, const Value& value);
@@ -133,10 +139,12 @@ class Machine {
 
   Activation* current = nullptr;  // the innermost running code
   const Object* calling = nullptr;  // the native function running now
+  bool constructing = false;  // the native function running now was called by Construct
 
  private:
   int joinDepth_ = 0;  // arrays being joined inside one another
   Object* pendingSuperBase_ = nullptr;  // set by a call through `super` for the function it calls
+  bool pendingConstruct_ = false;  // set by Construct for the native it calls
 };
 
 // Built-in members of clips and text fields (Builtins.cpp). GetDisplayProperty gives false when

@@ -82,6 +82,7 @@ struct Object {
   // `super` objects: the `this` their methods run on and the prototype they stand for.
   Value superThis;
   Object* superBase = nullptr;
+  bool superLate = false;  // stands for superThis.__proto__ as it is when called (Activation::superFromSelf)
   Value boxed;  // new String(...), new Number(...), new Boolean(...): the value wrapped
   bool isDate = false;  // a Date: `boxed` holds its time value
   std::shared_ptr<BitmapPixels> bitmap;  // a BitmapData: its pixels (freed by dispose)

@@ -210,13 +210,23 @@ Value FunctionApply(Machine& m, const Value& self, Args& a) {
 
 // --- Array
 
-Value ArrayCtor(Machine& m, const Value&, Args& a) {
+Value ArrayCtor(Machine& m, const Value& self, Args& a) {
+  Value made;
   if (a.size() == 1 && a[0].type == Value::Type::Number) {
     double n = a[0].number;
     std::vector<Value> elements(n > 0 && n <= 1000 ? size_t(n) : 0);
-    return m.NewArray(std::move(elements));
+    made = m.NewArray(std::move(elements));
+  } else {
+    made = m.NewArray(a);
   }
-  return m.NewArray(a);
+  // super(...) from a subclass: the object being made becomes the array.
+  if (m.constructing && self.type == Value::Type::Object && !self.object->isArray && !self.object->IsFunction() &&
+      made.type == Value::Type::Object) {
+    self.object->isArray = true;
+    self.object->elements = std::move(made.object->elements);
+    return self;
+  }
+  return made;
 }
 
 Value ArrayPush(Machine& m, const Value& self, Args& a) {
@@ -291,7 +301,8 @@ Value ArraySplice(Machine& m, const Value& self, Args& a) {
   size_t count = n - from;
   if (a.size() > 1) {
     double c = m.Num(a[1]);
-    if (!(c > 0)) c = 0;
+    // A count that is no number, or a negative one, makes splice do nothing.
+    if (std::isnan(c) || c < 0) return Value();
     count = size_t(std::min(c, double(n - from)));
   }
   std::vector<Value> removed(o->elements.begin() + long(from), o->elements.begin() + long(from + count));
@@ -429,8 +440,11 @@ std::string StringOf(Machine& m, const Value& self) {
 Value StringCtor(Machine& m, const Value& self, Args& a) {
   Value s = Value::String(a.empty() ? "" : m.Str(a[0]));
   // As a constructor (self is the new object) it wraps the string.
-  if (self.type == Value::Type::Object && self.object->proto == m.ctx.stringProto && self.object->boxed.IsUndefined()) {
+  if (self.type == Value::Type::Object && (m.constructing || self.object->proto == m.ctx.stringProto) &&
+      self.object->boxed.IsUndefined()) {
     self.object->boxed = s;
+    // A String object carries its length as a member of its own.
+    SetBuiltin(m.ctx, *self.object, "length", Value::Number(double(s.string.size())));
     return self;
   }
   return s;
@@ -510,7 +524,8 @@ double NumberOf(Machine& m, const Value& self) {
 
 Value NumberCtor(Machine& m, const Value& self, Args& a) {
   Value n = Value::Number(a.empty() ? 0 : m.Num(a[0]));
-  if (self.type == Value::Type::Object && self.object->proto == m.ctx.numberProto && self.object->boxed.IsUndefined()) {
+  if (self.type == Value::Type::Object && (m.constructing || self.object->proto == m.ctx.numberProto) &&
+      self.object->boxed.IsUndefined()) {
     self.object->boxed = n;
     return self;
   }
@@ -539,7 +554,8 @@ Value NumberToStringFn(Machine& m, const Value& self, Args& a) {
 
 Value BooleanCtor(Machine& m, const Value& self, Args& a) {
   Value b = Value::Bool(!a.empty() && ToBoolean(a[0], m.version));
-  if (self.type == Value::Type::Object && self.object->proto == m.ctx.booleanProto && self.object->boxed.IsUndefined()) {
+  if (self.type == Value::Type::Object && (m.constructing || self.object->proto == m.ctx.booleanProto) &&
+      self.object->boxed.IsUndefined()) {
     self.object->boxed = b;
     return self;
   }

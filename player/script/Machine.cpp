@@ -139,34 +139,51 @@ Value Machine::NewArray(std::vector<Value> elements) {
   return Value::Obj(o);
 }
 
+Value Machine::Construct(const Value& ctor, const Value& self, std::vector<Value>& args) {
+  const bool native = ctor.type == Value::Type::Object && ctor.object->native != nullptr;
+  pendingConstruct_ = native;
+  Value made = Call(ctor, self, args);
+  if (native && made.IsUndefined() && !(self.type == Value::Type::Object && self.object->refused)) return self;
+  return made;
+}
+
 Value Machine::Call(const Value& function, const Value& self, std::vector<Value>& args, bool selfAsGiven) {
   Object* superBase = pendingSuperBase_;
   pendingSuperBase_ = nullptr;
+  const bool construct = pendingConstruct_;
+  pendingConstruct_ = false;
   if (function.type != Value::Type::Object) return Value();
   Object* f = function.object;
   if (f->native != nullptr) {
     if (ctx.depth >= kMaxCallDepth) return Value();
     ++ctx.depth;
     const Object* outer = calling;
+    const bool outerConstructing = constructing;
     calling = f;
+    constructing = construct;
     Value r;
     try {
       r = f->native(*this, self, args);
     } catch (...) {
       calling = outer;
+      constructing = outerConstructing;
       --ctx.depth;
       throw;
     }
     calling = outer;
+    constructing = outerConstructing;
     --ctx.depth;
     return r;
   }
   if (f->superBase != nullptr) {
     // super(...): the superclass's constructor on this object.
     Value ctor;
-    if (!FindMember(f->superBase, "__constructor__", function, ctor) || ctor.type != Value::Type::Object) return Value();
-    pendingSuperBase_ = f->superBase->proto;
-    return Call(ctor, f->superThis, args);
+    Object* base = f->superBase;
+    if (f->superLate)
+      if (Object* now = PrototypeOf(f->superThis)) base = now;
+    if (!FindMember(base, "__constructor__", function, ctor) || ctor.type != Value::Type::Object) return Value();
+    pendingSuperBase_ = base->proto;
+    return Construct(ctor, f->superThis, args);
   }
   if (!f->code) return Value();
   const int deepest = ctx.movie != nullptr ? std::min(kMaxCallDepth, ctx.movie->maxRecursion) : kMaxCallDepth;
@@ -175,6 +192,7 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
   Activation act;
   act.callee = function;
   act.superBase = superBase != nullptr ? superBase : PrototypeOf(self);
+  act.superFromSelf = superBase == nullptr;
   act.target = f->home.lock();
   if (!f->homePath.empty() && ctx.stage != nullptr && (!act.target || !OnStage(*act.target))) {
     // Its timeline left the stage: one placed again at the same path takes its place, else the
@@ -515,12 +533,14 @@ void Machine::SetMember(const Value& object, const std::string& name, const Valu
 }
 
 Value Machine::SuperObject(const Activation& act) {
-  if (act.superBase == nullptr) return Value();
+  Object* base = act.superBase;
+  if (base == nullptr) return Value();
   Object* o = NewObject();
   if (o == nullptr) return Value();
   o->superThis = act.self;
-  o->superBase = act.superBase;
-  o->proto = act.superBase->proto;
+  o->superBase = base;
+  o->superLate = act.superFromSelf && act.self.type == Value::Type::Object;
+  o->proto = base->proto;
   return Value::Obj(o);
 }
 

@@ -127,9 +127,13 @@ void Executor::OpAdd2(const ActionRecord&) {
   Value right = Pop(), left = Pop();
   // The right operand's valueOf runs first. A string on either side makes a concatenation;
   // otherwise both convert to numbers, left first. An object whose valueOf gave an object is
-  // converted itself then (its toString, or its valueOf again).
-  Value b = ValueOf(m_, right);
-  Value a = ValueOf(m_, left);
+  // converted itself then (its toString, or its valueOf again). A Date adds as its text.
+  auto primitive = [this](const Value& v) {
+    if (v.type == Value::Type::Object && v.object->isDate) return Value::String(m_.Str(v));
+    return ValueOf(m_, v);
+  };
+  Value b = primitive(right);
+  Value a = primitive(left);
   if (a.type == Value::Type::Object) a = left;
   if (b.type == Value::Type::Object) b = right;
   if (a.type == Value::Type::String || b.type == Value::Type::String) {

@@ -199,7 +199,7 @@ Value ConstructObject(Machine& m, const Value& ctor, std::vector<Value>& args) {
     o->props["constructor"] = ctor;
     o->flags["constructor"] = Object::kDontEnum;
   }
-  Value made = m.Call(ctor, self, args);
+  Value made = m.Construct(ctor, self, args);
   if (o->refused) return Value();
   // Native constructors (Array, Object ...) may make the object themselves.
   if (ctor.object->native != nullptr && (made.type == Value::Type::Object || made.type == Value::Type::Display))

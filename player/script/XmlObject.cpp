@@ -457,7 +457,9 @@ Value GetNamespaceForPrefix(Machine& m, const Value& self, Args& a) {
 Value AppendChild(Machine&, const Value& self, Args& a) {
   Object* n = NodeOf(self);
   Object* child = a.empty() ? nullptr : NodeOf(a[0]);
-  if (n != nullptr && child != nullptr) Insert(n, child, nullptr);
+  // A node moves here from another parent; one that is already a child of this node stays where
+  // it is (it does not move to the end).
+  if (n != nullptr && child != nullptr && NodeOf(child->slots[kParent]) != n) Insert(n, child, nullptr);
   return Value();
 }
 

@@ -128,3 +128,42 @@ TEST(BuiltinObjects, BitmapDataPixelsReadBackAsStored) {
 }
 
 }  // namespace
+
+// Functions taken by number (ASnative), string positions read as 32-bit integers, and the
+// splice that changes nothing; `version` is the movie's SWF version.
+TEST(BuiltinObjects, NumberedFunctionsAndArgumentRules) {
+  // name(args...) of a global function with numeric arguments, the arguments given first to last.
+  auto global = [](const char* name, const std::vector<double>& args) {
+    Code c;
+    for (auto it = args.rbegin(); it != args.rend(); ++it) c.Num(*it);
+    c.Num(double(args.size())).Str(name);
+    return c.Op(0x3D);
+  };
+  // The function on the stack called with numeric arguments.
+  auto callValue = [](Code fn, const std::vector<double>& args) {
+    Code c;
+    for (auto it = args.rbegin(); it != args.rend(); ++it) c.Num(*it);
+    c.Num(double(args.size()));
+    c.bytes.insert(c.bytes.end(), fn.bytes.begin(), fn.bytes.end());
+    c.Push({3});  // undefined: call the value itself
+    return c.Op(0x52);
+  };
+  struct Case {
+    const char* name;
+    Code code;
+    int version;
+    const char* expected;
+  } cases[] = {
+      {"Math.abs by number", callValue(global("ASnative", {200, 0}), {-3}), 8, "3"},
+      {"an index the category does not fill", callValue(global("ASnative", {200, 50}), {1}), 8, "NaN"},
+      {"an unknown category", global("ASnative", {4321, 0}), 8, "undefined"},
+      {"an index that wraps at 2^32", callValue(global("ASnative", {200, 4294967296.0}), {-2}), 8, "2"},
+      {"charAt before the start", Code().Str("abc").Call("charAt", {-1}), 8, ""},
+      {"substr from a wrapped position", Code().Str("abcdef").Call("substr", {4294967297.0, 2}), 8, "bc"},
+      {"indexOf without what to find in SWF 5", Code().Str("abc").Call("indexOf", {}), 5, "undefined"},
+      {"split at commas without a separator in SWF 5", Code().Str("a,b,c").Call("split", {}).Member("length"), 5, "3"},
+      {"split without a separator later", Code().Str("a,b,c").Call("split", {}).Member("length"), 8, "1"},
+      {"splice with a negative count", global("Array", {1, 2, 3}).Call("splice", {1, -1}), 8, "undefined"},
+  };
+  for (Case& c : cases) EXPECT_EQ(Traced(c.code, c.version), c.expected) << c.name;
+}
