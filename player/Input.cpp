@@ -23,6 +23,7 @@ constexpr InputEventNames kMouseMove{ClipEvent::kMouseMove, "onMouseMove", "Mous
 constexpr InputEventNames kMouseDown{ClipEvent::kMouseDown, "onMouseDown", "Mouse", "onMouseDown"};
 constexpr InputEventNames kMouseUp{ClipEvent::kMouseUp, "onMouseUp", "Mouse", "onMouseUp"};
 // Clips and buttons take onKeyDown and onKeyUp as methods only with the focus (DeliverKey).
+constexpr InputEventNames kMouseWheel{0, nullptr, "Mouse", "onMouseWheel"};
 constexpr InputEventNames kKeyDown{ClipEvent::kKeyDown, nullptr, "Key", "onKeyDown"};
 constexpr InputEventNames kKeyUp{ClipEvent::kKeyUp, nullptr, "Key", "onKeyUp"};
 
@@ -50,7 +51,7 @@ void QueueClipHandlers(Context& ctx, const InputEventNames& event) {
 
 // Calls the method of each listener that Key or Mouse holds, in the order they were added; the
 // list is taken before the first call, so listeners added or removed meanwhile wait.
-void NotifyListeners(Context& ctx, Clip& root, const InputEventNames& event) {
+void NotifyListeners(Context& ctx, Clip& root, const InputEventNames& event, const std::vector<Value>& args = {}) {
   if (ctx.globals == nullptr || ctx.halted || ctx.actionBudget <= 0) return;
   try {
     Machine m(ctx, root);
@@ -62,8 +63,8 @@ void NotifyListeners(Context& ctx, Clip& root, const InputEventNames& event) {
       if (ctx.halted || ctx.actionBudget <= 0) return;
       try {
         Value handler = m.GetMember(listener, event.listener);
-        std::vector<Value> none;
-        if (handler.type == Value::Type::Object && handler.object->IsFunction()) m.Call(handler, listener, none);
+        std::vector<Value> given = args;
+        if (handler.type == Value::Type::Object && handler.object->IsFunction()) m.Call(handler, listener, given);
       } catch (const ScriptThrow& t) {
         ReportUncaught(ctx, t);
       } catch (const RecursionLimit&) {
@@ -201,6 +202,11 @@ void DeliverKey(Context& ctx, Clip& root, bool down, int code, int ascii) {
     }
     RunActionQueue(ctx);
   }
+}
+
+void DeliverWheel(Context& ctx, Clip& root, double lines) {
+  NotifyListeners(ctx, root, kMouseWheel, {Value::Number(lines)});
+  RunActionQueue(ctx);
 }
 
 void PointerIn(const DisplayObject& d, double& x, double& y) {

@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace player {
 
@@ -21,6 +22,8 @@ struct InputState {
   // The object with the keyboard focus (Selection.getFocus): held, so that the listeners can be
   // told which object lost it when it leaves the stage.
   std::shared_ptr<DisplayObject> focus;
+  // What copy and cut in a text field left, for paste: the player's own, never the system's.
+  std::string clipboard;
   // The button or clip whose focus is shown (it had its rollOver for it).
   std::weak_ptr<DisplayObject> highlighted;
 };

@@ -11,6 +11,7 @@
 #include "player/Script.h"
 #include "player/ShapeBuilder.h"
 #include "player/Sounds.h"
+#include "player/TextEditing.h"
 #include "player/script/MovieLoads.h"
 #include "player/script/XmlObject.h"
 #include "sound/Samples.h"
@@ -449,6 +450,28 @@ void Player::KeyDown(int code, int ascii) {
 void Player::KeyUp(int code, int ascii) {
   BeginInput();
   DeliverKey(*ctx_, *root_, false, code, ascii);
+  EndTick();
+}
+
+void Player::TypeText(const std::string& utf8) {
+  BeginInput();
+  player::TypeText(*ctx_, *root_, utf8);
+  EndTick();
+}
+
+void Player::EditText(TextCommand command) {
+  BeginInput();
+  player::EditText(*ctx_, *root_, command);
+  EndTick();
+}
+
+void Player::SetClipboard(const std::string& text) {
+  ctx_->input.clipboard = text.substr(0, kMaxStringLength);
+}
+
+void Player::Wheel(double lines) {
+  BeginInput();
+  DeliverWheel(*ctx_, *root_, std::isfinite(lines) ? std::clamp(lines, -1e6, 1e6) : 0.0);
   EndTick();
 }
 

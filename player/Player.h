@@ -30,6 +30,7 @@
 #include <string>
 
 #include "player/Clock.h"
+#include "player/TextCommand.h"
 #include "render/Renderer.h"
 
 namespace fonts {
@@ -116,6 +117,15 @@ class Player {
   void PointerUp();
   void KeyDown(int code, int ascii);
   void KeyUp(int code, int ascii);
+  // Text typed (UTF-8) and editing commands for the focused text field, whose onChanged runs after
+  // each change; copy, cut and paste use the player's own clipboard, which SetClipboard fills (the
+  // system's clipboard is never read or written). Thrown and left as the calls above.
+  void TypeText(const std::string& utf8);
+  void EditText(TextCommand command);
+  void SetClipboard(const std::string& text);
+  // The mouse wheel turned by `lines` (positive: away from the user): Mouse's listeners'
+  // onMouseWheel(lines). Thrown and left as the calls above.
+  void Wheel(double lines);
 
   // Sound: 44.1 kHz 16-bit stereo. After each Advance (and once for the first frame) the caller
   // asks how long the frame now shown lasts on the audio clock (FrameAudioLength, once per frame)

@@ -1042,4 +1042,44 @@ TEST(Script, ConversionsPathsAndAccessorDepthsFollowThePlayer) {
   for (const Case& c : cases) EXPECT_EQ(Traced(c.code, c.version), c.expected) << c.name;
 }
 
+TEST(Script, TheFocusedFieldTakesTypingAndTabMovesTheFocus) {
+  // Frame 1: input fields a (top) and b (below), the focus on a. Frames 2 and 3:
+  // trace(a.text); trace(b.text); trace(Selection.getFocus()).
+  Asm setup, check;
+  for (const auto& [name, y] : {std::pair<const char*, int>{"a", 0}, {"b", 50}}) {
+    setup.Num(20).Num(100).Num(y).Num(0).Num(y + 1).Str(name).Get("_root").Method("createTextField", 6).Op(0x17);
+    setup.Get(name).Str("type").Str("input").Op(0x4F);
+  }
+  setup.Get("a").Get("Selection").Method("setFocus", 1).Op(0x17);
+  for (const char* name : {"a", "b"}) check.Get(name).Str("text").Op(0x4E).Op(0x26);
+  check.Get("Selection").Method("getFocus", 0).Op(0x26);
+  TagStream t;
+  t.Actions(setup.code);
+  t.ShowFrame();
+  for (int frame = 2; frame <= 3; ++frame) {
+    t.Actions(check.code);
+    t.ShowFrame();
+  }
+  std::vector<std::string> lines;
+  player::Player p(Load(swf::testing::Movie(t, 200, 200, 12)), 0,
+                   [&lines](const std::string& line) { lines.push_back(line); });
+  using player::TextCommand;
+  p.TypeText("h");
+  p.TypeText("i");
+  p.EditText(TextCommand::Backspace);
+  p.SetClipboard("yo");
+  p.EditText(TextCommand::Paste);
+  p.TypeText("\n");  // a single-line field takes no line break
+  p.EditText(TextCommand::SelectAll);
+  p.EditText(TextCommand::Copy);
+  p.KeyDown(9, 9);  // Tab: to b, below a
+  p.KeyUp(9, 9);
+  p.EditText(TextCommand::Paste);
+  p.Advance();
+  p.KeyDown(16, 0);  // Shift+Tab: back to a
+  p.KeyDown(9, 9);
+  p.Advance();
+  EXPECT_EQ(lines, (std::vector<std::string>{"hyo", "hyo", "_level0.b", "hyo", "hyo", "_level0.a"}));
+}
+
 }  // namespace

@@ -51,6 +51,18 @@ void Deliver(player::Player& player, const InputBatch& batch, const FrameRequest
       case InputEvent::Kind::KeyUp:
         player.KeyUp(e.code, e.ascii);
         break;
+      case InputEvent::Kind::TypeText:
+        player.TypeText(e.text);
+        break;
+      case InputEvent::Kind::EditText:
+        player.EditText(e.command);
+        break;
+      case InputEvent::Kind::SetClipboard:
+        player.SetClipboard(e.text);
+        break;
+      case InputEvent::Kind::Wheel:
+        player.Wheel(e.lines);
+        break;
     }
   }
 }

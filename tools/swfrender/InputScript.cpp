@@ -87,6 +87,53 @@ void ReadKey(const Json& e, size_t index, InputEvent& out) {
   out.ascii = c;
 }
 
+// The one character of "codepoint", UTF-8 (the parser has checked the encoding).
+void ReadCharacter(const Json& e, size_t index, InputEvent& out) {
+  auto cp = e.find("codepoint");
+  if (cp == e.end() || !cp->is_string()) Fail(index, "\"codepoint\" must be a string of one character");
+  const std::string s = cp->get<std::string>();
+  size_t characters = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++characters;
+  if (characters != 1) Fail(index, "\"codepoint\" must be a string of one character");
+  out.text = s;
+}
+
+void ReadCommand(const Json& e, size_t index, InputEvent& out) {
+  using player::TextCommand;
+  static const std::map<std::string, TextCommand> commands = {
+      {"Enter", TextCommand::Enter},       {"Backspace", TextCommand::Backspace},
+      {"Delete", TextCommand::Delete},     {"SelectAll", TextCommand::SelectAll},
+      {"Copy", TextCommand::Copy},         {"Cut", TextCommand::Cut},
+      {"Paste", TextCommand::Paste},       {"MoveLeft", TextCommand::MoveLeft},
+      {"MoveRight", TextCommand::MoveRight}, {"MoveLeftLine", TextCommand::MoveLeftLine},
+      {"MoveRightLine", TextCommand::MoveRightLine}};
+  auto code = e.find("code");
+  if (code == e.end() || !code->is_string()) Fail(index, "no \"code\" naming a text command");
+  auto it = commands.find(code->get<std::string>());
+  if (it == commands.end()) Fail(index, "unknown text command \"" + code->get<std::string>() + "\"");
+  out.command = it->second;
+}
+
+void ReadClipboard(const Json& e, size_t index, InputEvent& out) {
+  auto text = e.find("text");
+  if (text == e.end() || !text->is_string()) Fail(index, "\"text\" must be a string");
+  out.text = text->get<std::string>();
+  if (out.text.size() > kMaxClipboardText)
+    Fail(index, "clipboard text longer than " + std::to_string(kMaxClipboardText) + " bytes");
+}
+
+void ReadWheel(const Json& e, size_t index, InputEvent& out) {
+  auto delta = e.find("delta");
+  const bool lines = delta != e.end() && delta->is_object() && delta->size() == 1 && delta->contains("Lines");
+  const bool pixels = delta != e.end() && delta->is_object() && delta->size() == 1 && delta->contains("Pixels");
+  if (!lines && !pixels) Fail(index, "\"delta\" must be {\"Lines\": n} or {\"Pixels\": n}");
+  const Json& n = (*delta)[lines ? "Lines" : "Pixels"];
+  if (!n.is_number()) Fail(index, "the wheel's turn must be a number");
+  out.lines = n.get<double>() / (lines ? 1 : kPixelsPerWheelLine);
+  if (!std::isfinite(out.lines) || std::fabs(out.lines) > 1e6) Fail(index, "the wheel's turn is out of range");
+}
+
 }  // namespace
 
 std::vector<InputBatch> ParseInputScript(const std::string& text) {
@@ -114,9 +161,20 @@ std::vector<InputBatch> ParseInputScript(const std::string& text) {
     } else if (kind == "KeyDown" || kind == "KeyUp") {
       event.kind = kind == "KeyDown" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
       ReadKey(e, i, event);
-    } else if (kind == "TextInput" || kind == "TextControl" || kind == "SetClipboardText" || kind == "FocusGained" ||
-               kind == "FocusLost" || kind == "MouseWheel") {
-      continue;  // text editing and window focus: no movie handler of ours takes them
+    } else if (kind == "TextInput") {
+      event.kind = InputEvent::Kind::TypeText;
+      ReadCharacter(e, i, event);
+    } else if (kind == "TextControl") {
+      event.kind = InputEvent::Kind::EditText;
+      ReadCommand(e, i, event);
+    } else if (kind == "SetClipboardText") {
+      event.kind = InputEvent::Kind::SetClipboard;
+      ReadClipboard(e, i, event);
+    } else if (kind == "MouseWheel") {
+      event.kind = InputEvent::Kind::Wheel;
+      ReadWheel(e, i, event);
+    } else if (kind == "FocusGained" || kind == "FocusLost") {
+      continue;  // the window's focus: the movie is not told
     } else {
       Fail(i, "unknown event type \"" + kind + "\"");
     }

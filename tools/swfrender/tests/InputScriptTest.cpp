@@ -22,14 +22,35 @@ TEST(InputScript, WaitsSplitTheEventsIntoBatches) {
   EXPECT_EQ(batches[0][1].kind, InputEvent::Kind::PointerDown);
   EXPECT_TRUE(batches[0][1].mainButton);
   EXPECT_TRUE(batches[1].empty());
-  ASSERT_EQ(batches[2].size(), 3u);  // the text input reaches no handler
+  ASSERT_EQ(batches[2].size(), 4u);
   EXPECT_EQ(batches[2][0].kind, InputEvent::Kind::KeyDown);
   EXPECT_EQ(batches[2][0].code, 65);
   EXPECT_EQ(batches[2][0].ascii, 97);
-  EXPECT_EQ(batches[2][1].kind, InputEvent::Kind::KeyUp);
-  EXPECT_EQ(batches[2][1].code, 9);
-  EXPECT_EQ(batches[2][1].ascii, 9);
-  EXPECT_FALSE(batches[2][2].mainButton);
+  EXPECT_EQ(batches[2][1].kind, InputEvent::Kind::TypeText);
+  EXPECT_EQ(batches[2][1].text, "a");
+  EXPECT_EQ(batches[2][2].kind, InputEvent::Kind::KeyUp);
+  EXPECT_EQ(batches[2][2].code, 9);
+  EXPECT_EQ(batches[2][2].ascii, 9);
+  EXPECT_FALSE(batches[2][3].mainButton);
+}
+
+TEST(InputScript, TextClipboardAndWheelEventsAreRead) {
+  const auto batches = ParseInputScript(R"([
+    {"type": "TextInput", "codepoint": "ą"}, {"type": "TextControl", "code": "Paste"},
+    {"type": "SetClipboardText", "text": "pass word"}, {"type": "FocusLost"}, {"type": "FocusGained"},
+    {"type": "MouseWheel", "delta": {"Lines": -3}}, {"type": "MouseWheel", "delta": {"Pixels": 80}}])");
+  ASSERT_EQ(batches.size(), 1u);
+  const auto& b = batches[0];
+  ASSERT_EQ(b.size(), 5u);  // the window's focus is not the movie's business
+  EXPECT_EQ(b[0].kind, InputEvent::Kind::TypeText);
+  EXPECT_EQ(b[0].text, "\xC4\x85");
+  EXPECT_EQ(b[1].kind, InputEvent::Kind::EditText);
+  EXPECT_EQ(b[1].command, player::TextCommand::Paste);
+  EXPECT_EQ(b[2].kind, InputEvent::Kind::SetClipboard);
+  EXPECT_EQ(b[2].text, "pass word");
+  EXPECT_EQ(b[3].kind, InputEvent::Kind::Wheel);
+  EXPECT_EQ(b[3].lines, -3);
+  EXPECT_EQ(b[4].lines, 80 / swfrender::kPixelsPerWheelLine);
 }
 
 TEST(InputScript, KeysGiveTheCodesScriptsSee) {
@@ -63,6 +84,15 @@ TEST(InputScript, BadInputIsRefusedWithTheReason) {
       {R"([{"type": "KeyDown"}])", "no \"key\""},
       {R"([{"type": "KeyDown", "key": "Hyper"}])", "unknown key \"Hyper\""},
       {R"([{"type": "KeyDown", "key": {"Char": "ab"}}])", "one ASCII character"},
+      {R"([{"type": "TextInput", "codepoint": "ab"}])", "one character"},
+      {R"([{"type": "TextInput", "codepoint": ""}])", "one character"},
+      {R"([{"type": "TextInput"}])", "one character"},
+      {R"([{"type": "TextControl", "code": "Undo"}])", "unknown text command \"Undo\""},
+      {R"([{"type": "TextControl"}])", "no \"code\""},
+      {R"([{"type": "SetClipboardText", "text": 5}])", "\"text\" must be a string"},
+      {R"([{"type": "MouseWheel", "delta": 3}])", "\"delta\" must be"},
+      {R"([{"type": "MouseWheel", "delta": {"Lines": "3"}}])", "must be a number"},
+      {R"([{"type": "MouseWheel", "delta": {"Lines": 1e300}}])", "out of range"},
   };
   for (const auto& c : cases) {
     try {
