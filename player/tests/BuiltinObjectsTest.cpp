@@ -144,7 +144,7 @@ TEST(BuiltinObjects, NumberedFunctionsAndArgumentRules) {
     Code c;
     for (auto it = args.rbegin(); it != args.rend(); ++it) c.Num(*it);
     c.Num(double(args.size()));
-    c.bytes.insert(c.bytes.end(), fn.bytes.begin(), fn.bytes.end());
+    c.code.insert(c.code.end(), fn.code.begin(), fn.code.end());
     c.Push({3});  // undefined: call the value itself
     return c.Op(0x52);
   };
