@@ -33,8 +33,9 @@ std::vector<Filter> ReadFilterList(Reader& r) {
         r.UB(3);
         break;
       case Filter::Type::Bevel:
-        f.color = ReadRgba(r);
+        // Movies hold the highlight first (the original player reads them so), then the shadow.
         f.highlight = ReadRgba(r);
+        f.color = ReadRgba(r);
         f.blurX = r.Fixed();
         f.blurY = r.Fixed();
         f.angle = r.Fixed();

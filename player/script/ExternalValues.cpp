@@ -6,6 +6,8 @@
 #include "player/script/ExternalValues.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -59,7 +61,9 @@ std::vector<std::string> OwnNames(Machine& m, Object& o) {
 }
 
 int Length(Machine& m, const Value& v) {
-  const double n = m.Num(m.GetMember(v, "length"));
+  // A String object's length is its text's.
+  const bool text = v.type == Value::Type::Object && v.object->boxed.type == Value::Type::String;
+  const double n = m.Num(m.GetMember(text ? v.object->boxed : v, "length"));
   return n > 0 ? int(std::min(n, 1e6)) : 0;
 }
 
@@ -163,7 +167,12 @@ Value ArgumentsToAs(Machine& m, const Value& node, int depth) {
 Value ToAs(Machine& m, const Value& node, int depth) {
   if (depth > kMaxDepth) return Value::Null();
   const std::string name = NodeName(m, node);
-  if (name == "number") return Value::Number(m.Num(Value::String(m.Str(m.GetMember(node, "firstChild")))));
+  if (name == "number") {
+    // The text as a number; white space after it makes it none.
+    const std::string text = m.Str(m.GetMember(node, "firstChild"));
+    if (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) return Value::Number(NAN);
+    return Value::Number(m.Num(Value::String(text)));
+  }
   if (name == "string") return Value::String(m.Str(m.GetMember(node, "firstChild")));
   if (name == "true") return Value::Bool(true);
   if (name == "false") return Value::Bool(false);
