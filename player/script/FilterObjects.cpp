@@ -510,7 +510,7 @@ void InitFilterObjects(Context& ctx, Object& filters) {
       if (get.type != Value::Type::Object || set.type != Value::Type::Object) return;
       get.object->nativeName = set.object->nativeName = name;
       const std::string key = ctx.version < 7 ? Lower(name) : name;
-      proto->accessors[key] = {get, set};
+      proto->accessors[key] = {get, set, Value()};
       proto->order.push_back(key);
       if (key != name) proto->spelling[key] = name;
     }
