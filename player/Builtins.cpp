@@ -12,9 +12,11 @@
 #include "player/Script.h"
 #include "player/Text.h"
 #include "player/script/BitmapDataObject.h"
+#include "player/script/FilterObjects.h"
 #include "player/script/GeomObjects.h"
 #include "player/script/GlobalDeclarations.h"
 #include "player/script/LocalConnectionObject.h"
+#include "player/script/NetObjects.h"
 #include "player/script/SystemObjects.h"
 #include "player/script/CoreObjects.h"
 #include "player/script/DateObject.h"
@@ -471,6 +473,7 @@ void InitGlobals(Context& ctx) {
   InitTextFormat(ctx, *g);
   InitSystemObjects(ctx, *g);
   InitLocalConnection(ctx, *g);
+  InitNetObjects(ctx, *g);
   InitMovieClipLoader(ctx, *g);
   Object* math = ctx.heap.New();
   if (math != nullptr) {
@@ -544,6 +547,10 @@ void InitGlobals(Context& ctx) {
     if (Object* display = ctx.heap.New()) {
       InitBitmapData(ctx, *display);
       flash->props[key("display")] = Value::Obj(display);
+    }
+    if (Object* filters = ctx.heap.New()) {
+      InitFilterObjects(ctx, *filters);
+      flash->props[key("filters")] = Value::Obj(filters);
     }
     if (Object* external = ctx.heap.New()) {
       InitExternalInterface(ctx, *external);

@@ -5,6 +5,8 @@
 
 #include "player/Clip.h"
 #include "player/Script.h"
+#include "player/script/Deferred.h"
+#include "player/script/Support.h"
 
 namespace player {
 namespace {
@@ -149,9 +151,72 @@ Value SoundAttach(Machine& m, const Value& self, std::vector<Value>& a) {
   if (a.empty() || SoundGroup(m, self) < 0) return Value();
   uint16_t id = SoundIdByName(*m.ctx.movie, m.Str(a[0]));
   m.SetMember(self, kSoundId, Value::Number(id));
+  if (self.type == Value::Type::Object) self.object->state.reset();  // an attached sound replaces a loaded one
   auto samples = m.ctx.movie->sounds.Find(id);
   m.SetMember(self, "duration", Value::Number(samples ? DurationMs(*samples) : 0));
   m.SetMember(self, "position", Value::Number(0));
+  return Value();
+}
+
+// A sound loaded from a file beside the movie (loadSound): its samples, kept by its Sound object.
+struct LoadedSound : NativeState {
+  std::shared_ptr<const sound::Samples> samples;
+};
+
+std::shared_ptr<const sound::Samples> LoadedSamples(const Value& self) {
+  if (self.type != Value::Type::Object) return nullptr;
+  auto* loaded = dynamic_cast<LoadedSound*>(self.object->state.get());
+  return loaded != nullptr ? loaded->samples : nullptr;
+}
+
+// An MP3 file as samples; null when it holds none we can decode. At most ten minutes are kept.
+std::shared_ptr<const sound::Samples> DecodeMp3File(const std::string& bytes) {
+  constexpr uint32_t kMaxFrames = 44100u * 600u;
+  std::vector<uint8_t> data(2, 0);  // no samples to skip at the start
+  data.insert(data.end(), bytes.begin(), bytes.end());
+  swf::SoundFormat format;
+  format.codec = swf::SoundCodec::Mp3;
+  auto decoded = sound::DecodeSound(format, data.data(), data.size(), kMaxFrames);
+  if (!decoded) return nullptr;
+  auto samples = std::make_shared<sound::Samples>(*decoded);
+  samples->declaredFrames = samples->Frames();
+  return samples;
+}
+
+Value SoundStart(Machine& m, const Value& self, std::vector<Value>& a);
+
+// onLoad(success) at the end of the frame: args are the Sound object and the success.
+Value TellLoaded(Machine& m, const Value&, std::vector<Value>& a) {
+  if (a.size() < 2) return Value();
+  std::vector<Value> args{a[1]};
+  m.CallMethod(a[0], "onLoad", args);
+  return Value();
+}
+
+// loadSound(url, isStreaming): an MP3 file beside the movie replaces what the object held (and
+// stops what it played); a streaming one starts at once. onLoad tells whether it loaded.
+Value SoundLoad(Machine& m, const Value& self, std::vector<Value>& a) {
+  SoundState* s = State(m.ctx);
+  if (self.type != Value::Type::Object || a.empty()) return Value();
+  if (s != nullptr) {
+    const double voice = m.Num(m.GetMember(self, kVoice));
+    if (std::isfinite(voice) && voice > 0) s->mixer.Stop(sound::VoiceId(voice));
+  }
+  std::string bytes;
+  std::shared_ptr<const sound::Samples> samples;
+  if (m.ctx.readFile && m.ctx.readFile(m.Str(a[0]), bytes)) samples = DecodeMp3File(bytes);
+  if (samples) {
+    auto loaded = std::make_shared<LoadedSound>();
+    loaded->samples = samples;
+    self.object->state = loaded;
+    m.SetMember(self, "duration", Value::Number(DurationMs(*samples)));
+    m.SetMember(self, "position", Value::Number(0));
+  }
+  CallAtFrameEnd(m, NewFunction(m.ctx, TellLoaded), {self, Value::Bool(samples != nullptr)});
+  if (samples && a.size() > 1 && ToBoolean(a[1], m.version)) {
+    std::vector<Value> none;
+    SoundStart(m, self, none);
+  }
   return Value();
 }
 
@@ -164,7 +229,8 @@ Value SoundStart(Machine& m, const Value& self, std::vector<Value>& a) {
   SoundState* s = State(m.ctx);
   if (s == nullptr || !s->enabled || self.type != Value::Type::Object) return Value();
   const uint16_t id = AttachedId(m, self);
-  auto samples = m.ctx.movie->sounds.Find(id);
+  std::shared_ptr<const sound::Samples> samples = LoadedSamples(self);
+  if (!samples) samples = m.ctx.movie->sounds.Find(id);
   const int64_t group = SoundGroup(m, self);
   if (!samples || group < 0) return Value();
   sound::VoiceStart v;
@@ -178,8 +244,7 @@ Value SoundStart(Machine& m, const Value& self, std::vector<Value>& a) {
   sound::VoiceId voice = s->mixer.Start(std::move(v));
   m.SetMember(self, kVoice, Value::Number(voice));
   m.SetMember(self, "position", Value::Number(std::floor(Arg(m, a, 0, 0) * 1000)));
-  if (voice != 0 && std::find(s->playing.begin(), s->playing.end(), self.object) == s->playing.end())
-    s->playing.push_back(self.object);
+  if (voice != 0) s->playing.push_back({self.object, voice});
   return Value();
 }
 
@@ -342,7 +407,7 @@ void InitSoundGlobals(Context& ctx, Object* globals) {
       {"attachSound", SoundAttach},   {"start", SoundStart},         {"stop", SoundStop},
       {"setVolume", SoundSetVolume},  {"getVolume", SoundGetVolume}, {"setPan", SoundSetPan},
       {"getPan", SoundGetPan},        {"setTransform", SoundSetTransform}, {"getTransform", SoundGetTransform},
-      {"getDuration", SoundGetDuration}, {"getPosition", SoundGetPosition}};
+      {"getDuration", SoundGetDuration}, {"getPosition", SoundGetPosition}, {"loadSound", SoundLoad}};
   for (const auto& [name, f] : methods) proto->props[key(name)] = Function(ctx, f);
   constructor.object->props["prototype"] = Value::Obj(proto);
   globals->props[key("Sound")] = constructor;
@@ -351,7 +416,7 @@ void InitSoundGlobals(Context& ctx, Object* globals) {
 void MarkSounds(Context& ctx) {
   SoundState* s = State(ctx);
   if (s == nullptr) return;
-  for (Object* o : s->playing) Heap::Mark(o);
+  for (const auto& entry : s->playing) Heap::Mark(entry.first);
 }
 
 void EndSoundTick(Context& ctx, Clip& root) {
@@ -372,16 +437,15 @@ void EndSoundTick(Context& ctx, Clip& root) {
   if (s->playing.empty()) return;
   std::vector<sound::VoiceId> finished = s->mixer.TakeFinished();
   Machine m(ctx, root);
-  std::vector<Object*> playing = s->playing;
-  for (Object* o : playing) {
+  const auto playing = s->playing;
+  for (const auto& [o, voice] : playing) {
     Value self = Value::Obj(o);
-    double voiceNumber = m.Num(m.GetMember(self, kVoice));
-    sound::VoiceId voice = std::isfinite(voiceNumber) && voiceNumber > 0 ? sound::VoiceId(voiceNumber) : 0;
     if (s->mixer.Playing(voice)) {
       m.SetMember(self, "position", Value::Number(std::floor(s->mixer.PositionMs(voice))));
       continue;
     }
-    s->playing.erase(std::remove(s->playing.begin(), s->playing.end(), o), s->playing.end());
+    auto& list = s->playing;
+    list.erase(std::remove(list.begin(), list.end(), std::make_pair(o, voice)), list.end());
     const bool ended = std::find(finished.begin(), finished.end(), voice) != finished.end();
     if (!ended) continue;  // stopped, not finished
     m.SetMember(self, "position", m.GetMember(self, "duration"));

@@ -33,7 +33,9 @@ struct SoundState {
   bool enabled = true;
   std::unordered_map<const Clip*, Stream> streams;
   std::unordered_map<uint64_t, sound::Gains> groupGains;  // Sound(target) transforms by clip
-  std::vector<Object*> playing;  // Sound objects with a voice: kept alive until it ends
+  // Sound objects and the voices they started: kept alive until those end (each ending voice is
+  // an onSoundComplete).
+  std::vector<std::pair<Object*, sound::VoiceId>> playing;
 };
 
 // Starts the sounds of the frame `clip` shows now, and feeds its stream.

@@ -16,6 +16,12 @@ struct DisplayObject;
 struct Object;
 class Machine;
 
+// What a built-in class keeps of an object in native form (a filter's settings ...): the class
+// that made it knows its type.
+struct NativeState {
+  virtual ~NativeState() = default;
+};
+
 struct Value {
   enum class Type : uint8_t { Undefined, Null, Boolean, Number, String, Object, Display };
   Type type = Type::Undefined;
@@ -86,6 +92,7 @@ struct Object {
   Value boxed;  // new String(...), new Number(...), new Boolean(...): the value wrapped
   bool isDate = false;  // a Date: `boxed` holds its time value
   std::shared_ptr<BitmapPixels> bitmap;  // a BitmapData: its pixels (freed by dispose)
+  std::shared_ptr<NativeState> state;    // a built-in class's own settings of this object
   bool refused = false;  // a native constructor refused its arguments: `new` gives undefined
   // Values a built-in object keeps out of scripts' sight (an XML node's parent and children ...).
   std::vector<Value> slots;

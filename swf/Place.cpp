@@ -33,8 +33,9 @@ std::vector<Filter> ReadFilterList(Reader& r) {
         r.UB(3);
         break;
       case Filter::Type::Bevel:
-        f.color = ReadRgba(r);
+        // Movies hold the highlight first (the original player reads them so), then the shadow.
         f.highlight = ReadRgba(r);
+        f.color = ReadRgba(r);
         f.blurX = r.Fixed();
         f.blurY = r.Fixed();
         f.angle = r.Fixed();
@@ -49,12 +50,30 @@ std::vector<Filter> ReadFilterList(Reader& r) {
       case Filter::Type::GradientGlow:
       case Filter::Type::GradientBevel: {
         const unsigned colors = r.U8();
-        r.Skip(colors * 5 + 19);
+        for (unsigned c = 0; c < colors; ++c) f.gradientColors.push_back(ReadRgba(r));
+        for (unsigned c = 0; c < colors; ++c) f.gradientRatios.push_back(r.U8());
+        f.blurX = r.Fixed();
+        f.blurY = r.Fixed();
+        f.angle = r.Fixed();
+        f.distance = r.Fixed();
+        f.strength = r.Fixed8();
+        f.inner = r.UB(1);
+        f.knockout = r.UB(1);
+        f.compositeSource = r.UB(1);
+        f.onTop = r.UB(1);
+        f.passes = static_cast<int>(r.UB(4));
         break;
       }
       case Filter::Type::Convolution: {
-        const unsigned w = r.U8(), h = r.U8();
-        r.Skip(8 + 4 * w * h + 4 + 1);
+        f.kernelX = r.U8();
+        f.kernelY = r.U8();
+        f.divisor = r.Float();
+        f.bias = r.Float();
+        for (int k = 0; k < f.kernelX * f.kernelY; ++k) f.kernel.push_back(r.Float());
+        f.color = ReadRgba(r);
+        r.UB(6);
+        f.clamp = r.UB(1);
+        f.preserveAlpha = r.UB(1);
         break;
       }
       case Filter::Type::ColorMatrix:

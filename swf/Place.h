@@ -23,6 +23,14 @@ struct Filter {
   bool inner = false, knockout = false, compositeSource = true, onTop = false;
   int passes = 1;
   float matrix[20] = {};  // colour matrix: four rows of (r, g, b, a, offset)
+  // Gradient glow and bevel: the colours and their places (0..255).
+  std::vector<Rgba> gradientColors;
+  std::vector<uint8_t> gradientRatios;
+  // Convolution: a kernel of kernelX x kernelY, row by row.
+  int kernelX = 0, kernelY = 0;
+  std::vector<float> kernel;
+  float divisor = 1, bias = 0;
+  bool clamp = true, preserveAlpha = true;
 };
 
 struct PlaceObject {
@@ -48,8 +56,7 @@ struct PlaceObject {
 // fields that place the object cannot be read; later optional fields that are cut are dropped.
 PlaceObject ReadPlaceObject(Reader& r, int version);
 
-// Reads a FILTERLIST (PlaceObject3, DefineButton2 records). Kinds that are read but not drawn
-// (convolution, gradient glow and bevel) are kept with their type only. Throws ParseError when
+// Reads a FILTERLIST (PlaceObject3, DefineButton2 records). Throws ParseError when
 // the list is cut short or names an unknown kind.
 std::vector<Filter> ReadFilterList(Reader& r);
 void SkipFilterList(Reader& r);

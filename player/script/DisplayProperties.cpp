@@ -12,6 +12,7 @@
 #include "player/Input.h"
 #include "player/Text.h"
 #include "player/TextStyles.h"
+#include "player/script/FilterObjects.h"
 #include "player/script/Support.h"
 #include "player/script/TextFieldProperties.h"
 
@@ -374,6 +375,14 @@ const std::unordered_map<std::string, Property>& Properties() {
                               m.ctx.changed = true;
                               return true;
                             }}},
+      {"filters", {[](Machine& m, DisplayObject& d, Value& out) {
+                     out = FilterArray(m, d.filters);
+                     return true;
+                   },
+                   [](Machine& m, DisplayObject& d, const Value& v) {
+                     if (ReadFilterArray(m, v, d.filters)) m.ctx.changed = true;
+                     return true;
+                   }}},
       {"transform", {[](Machine& m, DisplayObject& d, Value& out) {
                        Object* o = m.NewObject();
                        if (o != nullptr) o->transformOf = d.weak_from_this();

@@ -1,6 +1,5 @@
-// LocalConnection as a screensaver's movie meets it: the class and its methods exist; a movie may
-// take channel names, but no other movie ever listens, so messages reach nobody. Internal to the
-// interpreter.
+// LocalConnection: objects of one player take channel names and send each other messages, which
+// arrive at the end of the frame (no other program is reached). Internal to the interpreter.
 #pragma once
 
 #include "player/Script.h"

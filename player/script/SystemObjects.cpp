@@ -1,5 +1,6 @@
 #include "player/script/SystemObjects.h"
 
+#include "player/script/ExternalValues.h"
 #include "player/script/Support.h"
 
 namespace player {
@@ -104,6 +105,7 @@ void InitExternalInterface(Context& ctx, Object& external) {
   SetBuiltin(ctx, *ei, "addCallback", NewFunction(ctx, False));
   SetBuiltin(ctx, *ei, "call", NewFunction(ctx, Nothing));
   SetBuiltin(ctx, *ei, "_jsQuoteString", NewFunction(ctx, JsQuoteString));
+  AddExternalValueHelpers(ctx, *ei);
   SetBuiltin(ctx, external, "ExternalInterface", Value::Obj(ei));
 }
 

@@ -167,3 +167,33 @@ TEST(BuiltinObjects, NumberedFunctionsAndArgumentRules) {
   };
   for (Case& c : cases) EXPECT_EQ(Traced(c.code, c.version), c.expected) << c.name;
 }
+
+TEST(BuiltinObjects, FiltersKeepTheirSettingsInTheOriginalsRanges) {
+  // flash.external.ExternalInterface on the stack.
+  auto externalInterface = [] { return Code().Str("flash").Op(0x1C).Str("external").Op(0x4E).Str("ExternalInterface").Op(0x4E); };
+  struct Case {
+    const char* name;
+    Code code;
+    const char* expected;
+  } cases[] = {
+      {"a blur past its largest", Code().New("filters", "BlurFilter", {300, -2, 20}).Member("blurX"), "255"},
+      {"a blur below nothing", Code().New("filters", "BlurFilter", {300, -2, 20}).Member("blurY"), "0"},
+      {"a quality past its largest", Code().New("filters", "BlurFilter", {300, -2, 20}).Member("quality"), "15"},
+      {"a glow's own colour", Code().New("filters", "GlowFilter", {}).Member("color"), "16711680"},
+      {"an angle of more than a turn", Code().New("filters", "DropShadowFilter", {4, 370}).Member("angle"), "10"},
+      {"an alpha kept as a byte", Code().New("filters", "DropShadowFilter", {4, 45, 0, 0.5}).Member("alpha"),
+       "0.498039215686275"},
+      {"a kernel as large as its sides", Code().New("filters", "ConvolutionFilter", {2, 2}).Member("matrix"), "0,0,0,0"},
+      {"a bevel inside by default", Code().New("filters", "BevelFilter", {}).Member("type"), "inner"},
+      {"a gradient without stops", Code().New("filters", "GradientGlowFilter", {}).Member("colors"), ""},
+      {"a displacement map's mode", Code().New("filters", "DisplacementMapFilter", {}).Member("mode"), "wrap"},
+      {"a clone has the settings", Code().New("filters", "BlurFilter", {5}).Call("clone", {}).Member("blurX"), "5"},
+      {"the base class clones nothing", Code().New("filters", "BitmapFilter", {}).Call("clone", {}), "undefined"},
+      {"a string as external XML", externalInterface().CallWith("_toXML", Code().Str("a<b"), 1),
+       "<string>a&lt;b</string>"},
+      {"a number as external XML", externalInterface().Call("_toXML", {2.5}), "<number>2.5</number>"},
+      {"an array as external XML", externalInterface().CallWith("_arrayToXML", Code().New("geom", "Point", {}), 1),
+       "<array></array>"},
+  };
+  for (Case& c : cases) EXPECT_EQ(Traced(c.code), c.expected) << c.name;
+}
