@@ -439,6 +439,34 @@ std::vector<uint32_t> CodePoints(const std::string& text, bool utf8, size_t limi
   return out;
 }
 
+namespace {
+
+// An auto-sized field takes the laid-out text's size with the 2-pixel gutter round it: its
+// height always, its width when it does not wrap, keeping its left edge, right edge or centre.
+void FitToText(EditTextData& e) {
+  // Without laid-out lines (no text, or no font to measure it) the box stays as it is.
+  if (e.autoSize == 0 || e.lines.empty()) return;
+  constexpr double kGutters = 80;
+  double height = 0, width = 0;
+  for (const auto& line : e.lines) {
+    height += LineHeight(line);
+    width = std::max(width, line.width);
+  }
+  if (e.lines.size() > 1) height -= e.lines.back().leading;
+  auto twips = [](double v) { return int32_t(std::clamp(std::floor(v), -1e8, 1e8)); };
+  e.bounds.yMax = twips(e.bounds.yMin + height + kGutters);
+  if (e.wordWrap) return;
+  const double left = e.bounds.xMin, right = e.bounds.xMax, wide = width + kGutters;
+  if (e.autoSize == 1) e.bounds.xMax = twips(left + wide);
+  if (e.autoSize == 2) e.bounds.xMin = twips(right - wide);
+  if (e.autoSize == 3) {
+    e.bounds.xMin = twips((left + right - wide) / 2);
+    e.bounds.xMax = twips(e.bounds.xMin + wide);
+  }
+}
+
+}  // namespace
+
 void LayOutText(EditTextData& e, DeviceTextFonts* device) {
   e.runs.clear();
   e.lines.clear();
@@ -457,7 +485,10 @@ void LayOutText(EditTextData& e, DeviceTextFonts* device) {
   // font shows the default, Times New Roman.
   if ((!font || font->glyphs.empty()) && device && !text.empty())
     font = device->FontFor(font ? font->name : "Times New Roman", font && font->bold, font && font->italic, text);
-  if (!font || font->glyphs.empty() || text.empty()) return;
+  if (!font || font->glyphs.empty() || text.empty()) {
+      FitToText(e);
+    return;
+  }
   const double height = e.height;
   const int align = e.align;
   const bool wordWrap = e.wordWrap;
@@ -566,6 +597,7 @@ void LayOutText(EditTextData& e, DeviceTextFonts* device) {
       start = line[end] == ' ' ? end + 1 : end;
     }
   }
+  FitToText(e);
   // Lines above the first one shown are left out; those below move up.
   e.scroll = std::clamp(e.scroll, 1, MaxScroll(e));
   if (e.scroll == 1) return;

@@ -82,7 +82,16 @@ bool FrameAction(Machine& m, const Value& v, bool play, TimelineAction& a) {
 
 void Relayout(Machine& m, DisplayObject& d, EditTextData& e) {
   m.Charge(std::min<size_t>(e.text.size(), 16384) / 16 + 1);
+  const int32_t left = e.bounds.xMin;
   LayOutText(e, m.ctx.movie->deviceText.get());
+  // An auto-sized field that grew leftwards moves in its parent rather than past its own origin.
+  if (const int32_t dx = e.bounds.xMin - left; dx != 0) {
+    d.matrix.tx += d.matrix.a * dx;
+    d.matrix.ty += d.matrix.b * dx;
+    e.bounds.xMin = left;
+    e.bounds.xMax -= dx;
+    LayOutText(e, m.ctx.movie->deviceText.get());
+  }
   d.Account();
   m.ctx.changed = true;
 }

@@ -142,7 +142,7 @@ bool SetTextFieldProperty(Machine& m, DisplayObject& d, const std::string& lower
   if (EditTextData* e = d.MutableField()) {
     const int scroll = e->scroll;
     it->second.set(m, *e, v);
-    if (e->scroll != scroll) Relayout(m, d, *e);
+    if (e->scroll != scroll || lowerName == "autosize") Relayout(m, d, *e);
   }
   return true;
 }

@@ -43,7 +43,11 @@ TEST(TextStyles, MarkupGivesRunsAndWritesThemBack) {
   EXPECT_FALSE(player::StyleAt(e, 4).underline);
   EXPECT_EQ(Rgb(player::StyleAt(e, 7).color), 0x000001u);
   const std::string html = player::FieldHtml(e);
-  EXPECT_NE(html.find("<FONT COLOR=\"#123456\">xin<U>n</U>erx</FONT>y</FONT></P>"), std::string::npos) << html;
+  // Markup for each stretch whose format differs from the field's.
+  EXPECT_NE(html.find("<FONT COLOR=\"#123456\">xin</FONT><FONT COLOR=\"#123456\"><U>n</U></FONT>"
+                      "<FONT COLOR=\"#123456\">erx</FONT>y</FONT></P>"),
+            std::string::npos)
+      << html;
   // The same markup again changes nothing; plain text drops the formats.
   EXPECT_FALSE(player::SetFieldContent(
       e, "<font color=\"#123456\">x<font color=\"#g\">in<u>n</u>er</font>x</font>y", true, true));
