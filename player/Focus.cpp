@@ -1,6 +1,7 @@
 #include "player/Focus.h"
 
 #include "player/Bounds.h"
+#include "player/Script.h"
 #include "player/script/DisplayGeometry.h"
 #include "player/script/Support.h"
 
@@ -45,14 +46,6 @@ void TellSelectionListeners(Machine& m, const Value& before, const Value& after)
     ReportUncaught(m.ctx, t);
   } catch (const RecursionLimit&) {
   }
-}
-
-void QueueMethod(Context& ctx, const std::shared_ptr<DisplayObject>& d, const char* method) {
-  if (!d || ctx.actionQueue.size() >= size_t(kMaxQueuedBlocks)) return;
-  QueuedBlock call;
-  call.target = d;
-  call.method = method;
-  ctx.actionQueue.push_back(std::move(call));
 }
 
 bool Under(const DisplayObject& d, double x, double y) {

@@ -116,14 +116,6 @@ std::shared_ptr<DisplayObject> ClipUnderPointer(Machine& m, Clip& clip, int nest
   return nullptr;
 }
 
-void QueueMethod(Context& ctx, const std::shared_ptr<DisplayObject>& d, const char* method) {
-  if (!d || ctx.actionQueue.size() >= size_t(kMaxQueuedBlocks)) return;
-  QueuedBlock call;
-  call.target = d;
-  call.method = method;
-  ctx.actionQueue.push_back(std::move(call));
-}
-
 enum class Press { None, Down, Up };
 
 constexpr int kTabKey = 9, kShiftKey = 16;

@@ -68,6 +68,14 @@ struct QueueRunning {
 
 }  // namespace
 
+void QueueMethod(Context& ctx, const std::shared_ptr<DisplayObject>& d, const char* method) {
+  if (!d || ctx.actionQueue.size() >= size_t(kMaxQueuedBlocks)) return;
+  QueuedBlock call;
+  call.target = d;
+  call.method = method;
+  ctx.actionQueue.push_back(std::move(call));
+}
+
 void RunActionQueue(Context& ctx) {
   QueueRunning running(ctx);
   while (std::deque<QueuedBlock>* queue = NextQueue(ctx)) {

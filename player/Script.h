@@ -39,6 +39,9 @@ void RunBlock(Clip& clip, const ActionBlock& block);
 // construction before frame actions and the other handlers; past the tick's allowance the rest
 // is dropped.
 void RunActionQueue(Context& ctx);
+// Queues the call d.method() (onRollOver and the like) for the action queue; nothing when `d` is
+// null or the queue is full.
+void QueueMethod(Context& ctx, const std::shared_ptr<DisplayObject>& d, const char* method);
 // Calls obj.name() when a script gave the clip such a function (onLoad and the like).
 void CallHandler(Context& ctx, DisplayObject& obj, const char* name);
 // Calls obj.onConstruct() when it has one, its own or inherited (MovieClip.prototype): a clip a

@@ -1,6 +1,24 @@
 #include "swf/Place.h"
 
 namespace swf {
+namespace {
+
+// What bevels and gradient filters hold after their colours.
+void ReadBevelSettings(Reader& r, Filter& f) {
+  f.blurX = r.Fixed();
+  f.blurY = r.Fixed();
+  f.angle = r.Fixed();
+  f.distance = r.Fixed();
+  f.strength = r.Fixed8();
+  f.inner = r.UB(1);
+  f.knockout = r.UB(1);
+  f.compositeSource = r.UB(1);
+  f.onTop = r.UB(1);
+  f.passes = static_cast<int>(r.UB(4));
+}
+
+}  // namespace
+
 std::vector<Filter> ReadFilterList(Reader& r) {
   std::vector<Filter> out;
   const unsigned count = r.U8();
@@ -36,32 +54,14 @@ std::vector<Filter> ReadFilterList(Reader& r) {
         // Movies hold the highlight first (the original player reads them so), then the shadow.
         f.highlight = ReadRgba(r);
         f.color = ReadRgba(r);
-        f.blurX = r.Fixed();
-        f.blurY = r.Fixed();
-        f.angle = r.Fixed();
-        f.distance = r.Fixed();
-        f.strength = r.Fixed8();
-        f.inner = r.UB(1);
-        f.knockout = r.UB(1);
-        f.compositeSource = r.UB(1);
-        f.onTop = r.UB(1);
-        f.passes = static_cast<int>(r.UB(4));
+        ReadBevelSettings(r, f);
         break;
       case Filter::Type::GradientGlow:
       case Filter::Type::GradientBevel: {
         const unsigned colors = r.U8();
         for (unsigned c = 0; c < colors; ++c) f.gradientColors.push_back(ReadRgba(r));
         for (unsigned c = 0; c < colors; ++c) f.gradientRatios.push_back(r.U8());
-        f.blurX = r.Fixed();
-        f.blurY = r.Fixed();
-        f.angle = r.Fixed();
-        f.distance = r.Fixed();
-        f.strength = r.Fixed8();
-        f.inner = r.UB(1);
-        f.knockout = r.UB(1);
-        f.compositeSource = r.UB(1);
-        f.onTop = r.UB(1);
-        f.passes = static_cast<int>(r.UB(4));
+        ReadBevelSettings(r, f);
         break;
       }
       case Filter::Type::Convolution: {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "player/script/Support.h"
+#include "player/script/XmlObject.h"
 
 namespace player {
 namespace {
@@ -22,20 +23,6 @@ constexpr int kMaxDepth = 64;
 
 Value ArgOf(Args& a) { return a.empty() ? Value() : a[0]; }
 
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 bool HasOwnLength(const Value& v) {
   if (v.type != Value::Type::Object) return false;
@@ -96,7 +83,7 @@ std::string ObjectToXml(Machine& m, const Value& v, int depth) {
   std::string out = "<object>";
   if (v.type == Value::Type::Object) {
     for (const std::string& name : OwnNames(m, *v.object)) {
-      out += "<property id=\"" + Escape(name) + "\">" + ToXml(m, m.GetMember(v, name), depth + 1) + "</property>";
+      out += "<property id=\"" + EscapeXml(name) + "\">" + ToXml(m, m.GetMember(v, name), depth + 1) + "</property>";
       if (out.size() > kMaxStringLength) break;
     }
   }
@@ -106,7 +93,7 @@ std::string ObjectToXml(Machine& m, const Value& v, int depth) {
 std::string ToXml(Machine& m, const Value& v, int depth) {
   if (depth > kMaxDepth) return "<null/>";
   switch (v.type) {
-    case Value::Type::String: return "<string>" + (v.string.empty() ? "null" : Escape(v.string)) + "</string>";
+    case Value::Type::String: return "<string>" + (v.string.empty() ? "null" : EscapeXml(v.string)) + "</string>";
     case Value::Type::Undefined: return "<undefined/>";
     case Value::Type::Number: return "<number>" + NumberToString(v.number) + "</number>";
     case Value::Type::Null: return "<null/>";
@@ -190,7 +177,7 @@ Value ArgumentsToXmlFn(Machine& m, const Value&, Args& a) {
 Value ObjectToXmlFn(Machine& m, const Value&, Args& a) { return Value::String(Cut(ObjectToXml(m, ArgOf(a), 0))); }
 Value EscapeXmlFn(Machine& m, const Value&, Args& a) {
   const std::string text = a.empty() ? std::string() : m.Str(a[0]);
-  return text.empty() ? Value::Null() : Value::String(Cut(Escape(text)));
+  return text.empty() ? Value::Null() : Value::String(Cut(EscapeXml(text)));
 }
 Value ToAsFn(Machine& m, const Value&, Args& a) { return ToAs(m, ArgOf(a), 0); }
 Value ArrayToAsFn(Machine& m, const Value&, Args& a) { return ArrayToAs(m, ArgOf(a), 0); }

@@ -1,5 +1,6 @@
 #include "player/script/InputObjects.h"
 
+#include "player/script/Broadcaster.h"
 #include "player/script/Support.h"
 
 namespace player {
@@ -19,39 +20,6 @@ Value GetCode(Machine& m, const Value&, Args&) { return Value::Number(m.ctx.inpu
 Value GetAscii(Machine& m, const Value&, Args&) { return Value::Number(m.ctx.input.lastAscii); }
 Value Zero(Machine&, const Value&, Args&) { return Value::Number(0); }
 Value True(Machine&, const Value&, Args&) { return Value::Bool(true); }
-
-// The listeners of Key and Mouse, called in this order when input comes (player/Input.cpp).
-Object* Listeners(Machine& m, const Value& self) {
-  if (self.type != Value::Type::Object) return nullptr;
-  Value list = m.GetMember(self, "_listeners");
-  if (list.type == Value::Type::Object && list.object->isArray) return list.object;
-  Value made = m.NewArray({});
-  if (made.type != Value::Type::Object) return nullptr;
-  self.object->props[m.Key("_listeners")] = made;
-  self.object->flags[m.Key("_listeners")] = Object::kDontEnum;
-  return made.object;
-}
-
-Value AddListener(Machine& m, const Value& self, Args& a) {
-  Object* list = Listeners(m, self);
-  if (list == nullptr || a.empty()) return Value::Bool(false);
-  for (const Value& v : list->elements)
-    if (StrictEquals(v, a[0])) return Value::Bool(true);
-  if (list->elements.size() < 10000) list->elements.push_back(a[0]);
-  return Value::Bool(true);
-}
-
-Value RemoveListener(Machine& m, const Value& self, Args& a) {
-  Object* list = Listeners(m, self);
-  if (list == nullptr || a.empty()) return Value::Bool(false);
-  for (size_t i = 0; i < list->elements.size(); ++i) {
-    if (StrictEquals(list->elements[i], a[0])) {
-      list->elements.erase(list->elements.begin() + std::ptrdiff_t(i));
-      return Value::Bool(true);
-    }
-  }
-  return Value::Bool(false);
-}
 
 // Mouse.hide() and show(): 1 when the pointer was shown before, else 0 (the pointer itself is the
 // screensaver's to hide).
@@ -115,9 +83,9 @@ Value SetDisplayState(Machine& m, const Value& self, Args& a) {
   auto& slots = self.object->slots;
   if (slots.empty()) slots.resize(1);
   slots[0] = Value::Bool(full);
-  Object* list = Listeners(m, self);
-  if (list == nullptr) return Value();
-  const std::vector<Value> listeners = list->elements;  // a listener may change the list
+  Value list = m.GetMember(self, "_listeners");
+  if (list.type != Value::Type::Object) return Value();
+  const std::vector<Value> listeners = list.object->elements;  // a listener may change the list
   for (const Value& l : listeners) {
     Args args{Value::Bool(full)};
     m.CallMethod(l, "onFullScreen", args);
@@ -138,8 +106,9 @@ void InitInputObjects(Context& ctx, Object& global) {
   if (Object* keys = plain()) {
     const std::pair<const char*, NativeFunction> methods[] = {
         {"isDown", IsDown},          {"isToggled", False},         {"getCode", GetCode},
-        {"getAscii", GetAscii},          {"addListener", AddListener}, {"removeListener", RemoveListener}};
+        {"getAscii", GetAscii}};
     for (const auto& [name, f] : methods) hidden(*keys, name, NewFunction(ctx, f));
+    MakeBroadcaster(ctx, *keys);
     const std::pair<const char*, double> codes[] = {
         {"BACKSPACE", 8}, {"CAPSLOCK", 20}, {"CONTROL", 17}, {"DELETEKEY", 46}, {"DOWN", 40}, {"END", 35},
         {"ENTER", 13},    {"ESCAPE", 27},   {"HOME", 36},    {"INSERT", 45},    {"LEFT", 37}, {"PGDN", 34},
@@ -149,11 +118,9 @@ void InitInputObjects(Context& ctx, Object& global) {
     hidden(global, "Key", Value::Obj(keys));
   }
   if (Object* mouse = plain()) {
-    const std::pair<const char*, NativeFunction> methods[] = {{"show", ShowMouse<true>},
-                                                              {"hide", ShowMouse<false>},
-                                                              {"addListener", AddListener},
-                                                              {"removeListener", RemoveListener}};
+    const std::pair<const char*, NativeFunction> methods[] = {{"show", ShowMouse<true>}, {"hide", ShowMouse<false>}};
     for (const auto& [name, f] : methods) hidden(*mouse, name, NewFunction(ctx, f));
+    MakeBroadcaster(ctx, *mouse);
     hidden(global, "Mouse", Value::Obj(mouse));
   }
   // Stage: the movie is always shown whole (the screensaver scales it to fit); listeners are kept
@@ -164,8 +131,7 @@ void InitInputObjects(Context& ctx, Object& global) {
     s.props[key("scaleMode")] = Value::String("showAll");
     s.props[key("align")] = Value::String("");
     s.props[key("showMenu")] = Value::Bool(true);
-    hidden(s, "addListener", NewFunction(ctx, AddListener));
-    hidden(s, "removeListener", NewFunction(ctx, RemoveListener));
+    MakeBroadcaster(ctx, s);
     s.accessors[key("displayState")] = {NewFunction(ctx, GetDisplayState), NewFunction(ctx, SetDisplayState)};
     s.flags[key("displayState")] = Object::kDontEnum;
   }

@@ -3,52 +3,13 @@
 #include <algorithm>
 
 #include "player/Focus.h"
+#include "player/script/Broadcaster.h"
 #include "player/script/Support.h"
 
 namespace player {
 namespace {
 
 using Args = std::vector<Value>;
-
-Object* ListenersOf(Machine& m, const Value& self) {
-  Value list = m.GetMember(self, "_listeners");
-  return list.type == Value::Type::Object && list.object->isArray ? list.object : nullptr;
-}
-
-Value AddListener(Machine& m, const Value& self, Args& a) {
-  Object* list = ListenersOf(m, self);
-  if (list == nullptr || a.empty()) return Value::Bool(false);
-  for (const Value& v : list->elements)
-    if (StrictEquals(v, a[0])) return Value::Bool(true);
-  if (list->elements.size() < 10000) list->elements.push_back(a[0]);
-  return Value::Bool(true);
-}
-
-Value RemoveListener(Machine& m, const Value& self, Args& a) {
-  Object* list = ListenersOf(m, self);
-  if (list == nullptr || a.empty()) return Value::Bool(false);
-  for (size_t i = 0; i < list->elements.size(); ++i) {
-    if (StrictEquals(list->elements[i], a[0])) {
-      list->elements.erase(list->elements.begin() + std::ptrdiff_t(i));
-      return Value::Bool(true);
-    }
-  }
-  return Value::Bool(false);
-}
-
-// broadcastMessage(name, args...): name(args...) on each listener, in the order they were added;
-// the list is taken first, so listeners added or removed meanwhile wait for the next message.
-Value BroadcastMessage(Machine& m, const Value& self, Args& a) {
-  Object* list = ListenersOf(m, self);
-  if (list == nullptr || a.empty()) return Value();
-  const std::string name = m.Str(a[0]);
-  const std::vector<Value> each = list->elements;
-  for (const Value& l : each) {
-    Args copy(a.begin() + 1, a.end());
-    m.CallMethod(l, name, copy);
-  }
-  return Value();
-}
 
 Value Initialize(Machine& m, const Value&, Args& a) {
   if (!a.empty() && a[0].type == Value::Type::Object) MakeBroadcaster(m.ctx, *a[0].object);
@@ -108,24 +69,9 @@ Value SetSelection(Machine& m, const Value&, Args& a) {
   return Value();
 }
 
-Object* NewListenerArray(Context& ctx) {
-  Object* list = ctx.heap.New();
-  if (list == nullptr) return nullptr;
-  list->isArray = true;
-  list->proto = ctx.arrayProto;
-  return list;
-}
 
 }  // namespace
 
-void MakeBroadcaster(Context& ctx, Object& o) {
-  Object* list = NewListenerArray(ctx);
-  if (list == nullptr) return;
-  SetBuiltin(ctx, o, "_listeners", Value::Obj(list));
-  const std::pair<const char*, NativeFunction> methods[] = {
-      {"addListener", AddListener}, {"removeListener", RemoveListener}, {"broadcastMessage", BroadcastMessage}};
-  for (const auto& [name, f] : methods) SetBuiltin(ctx, o, name, NewFunction(ctx, f));
-}
 
 void ReplaceSelection(Machine& m, DisplayObject& field, const std::string& text) {
   EditTextData* e = field.MutableField();

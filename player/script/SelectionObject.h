@@ -1,6 +1,5 @@
 // Selection (the keyboard focus and the focused text field's selection, as scripts see them) and
-// AsBroadcaster (listener lists: addListener, removeListener, broadcastMessage). Internal to the
-// interpreter.
+// AsBroadcaster.initialize (player/script/Broadcaster.h). Internal to the interpreter.
 #pragma once
 
 #include "player/Script.h"
@@ -10,8 +9,6 @@ namespace player {
 // Publishes AsBroadcaster and Selection in `global`. On a full heap it leaves out what it cannot
 // make; it throws nothing but std::bad_alloc.
 void InitSelectionObject(Context& ctx, Object& global);
-// Makes `o` a broadcaster: an empty _listeners array and the three methods, hidden.
-void MakeBroadcaster(Context& ctx, Object& o);
 // textField.replaceSel(text): the selection (the caret when empty) becomes `text`, the caret after it.
 void ReplaceSelection(Machine& m, DisplayObject& field, const std::string& text);
 

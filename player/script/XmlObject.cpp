@@ -87,20 +87,6 @@ bool Insert(Object* parent, Object* child, Object* before) {
 
 // --- text
 
-std::string EscapeXml(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string UnescapeXml(const std::string& s) {
   static const std::pair<const char*, char> kEntities[] = {
@@ -577,6 +563,21 @@ Value Nothing(Machine&, const Value&, Args&) { return Value(); }
 Value False(Machine&, const Value&, Args&) { return Value::Bool(false); }
 
 }  // namespace
+
+std::string EscapeXml(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
 
 void SetBytesLoaded(Context& ctx, Object& target, const Value& loaded, const Value& total) {
   // Kept by the player: scripts neither see them in for-in nor delete them.

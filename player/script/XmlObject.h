@@ -16,5 +16,7 @@ void RunXmlLoads(Context& ctx, Clip& root);
 // Sets what getBytesLoaded and getBytesTotal of a loading XML or LoadVars object answer (an
 // undefined count is left as it was).
 void SetBytesLoaded(Context& ctx, Object& target, const Value& loaded, const Value& total);
+// `s` with & < > " ' written as entities, as XML text and attribute values need.
+std::string EscapeXml(const std::string& s);
 
 }  // namespace player
