@@ -237,6 +237,11 @@ void Mixer::MixVoice(Voice& v, int32_t* acc, size_t frames) {
 }
 
 void Mixer::Mix(int16_t* out, size_t frames) {
+  if (voices_.empty()) {
+    // Most frames of most movies are silent: no accumulator to fill and clamp.
+    std::fill(out, out + 2 * frames, int16_t(0));
+    return;
+  }
   accumulator_.assign(2 * frames, 0);
   for (auto& v : voices_) MixVoice(*v, accumulator_.data(), frames);
   for (size_t i = 0; i < 2 * frames; ++i) out[i] = int16_t(std::clamp(accumulator_[i], -32768, 32767));
