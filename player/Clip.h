@@ -111,9 +111,26 @@ constexpr size_t kMaxPendingLoads = 256;
 constexpr size_t kMaxLoadedMovies = 64;
 constexpr size_t kMaxLoadedBytes = 64 << 20;
 
+// The built-in objects that one kind of movie sees: movies before SWF 7 (names match whatever
+// their case) and movies of SWF 7 on each have a _global, Object, Array ... of their own.
+struct Realm {
+  Object* globals = nullptr;
+  Object* objectProto = nullptr;
+  Object* functionProto = nullptr;
+  Object* arrayProto = nullptr;
+  Object* stringProto = nullptr;
+  Object* numberProto = nullptr;
+  Object* booleanProto = nullptr;
+  Object* movieClipProto = nullptr;
+  Object* textFieldProto = nullptr;
+};
+
 struct Context {
   const Movie* movie = nullptr;
-  int version = 8;  // the movie's SWF version: conversions and name matching depend on it
+  // The SWF version of the code running now (the main movie's between scripts): conversions,
+  // name matching and what built-ins exist depend on it.
+  int version = 8;
+  int rootVersion = 8;  // the main movie's
   uint64_t tick = 0;
   double frameMs = 1000.0 / 12;
   int liveClips = 0;
@@ -169,6 +186,10 @@ struct Context {
   Object* booleanProto = nullptr;
   Object* movieClipProto = nullptr;
   Object* textFieldProto = nullptr;
+  // Both kinds of built-ins, the one in force above included once another was entered
+  // (player/script/Realms.h); `realm` is the index of the one in force, -1 before any.
+  Realm realms[2];
+  int realm = -1;
   // Display objects with script members, for the collector: those members are alive.
   std::unordered_set<DisplayObject*> withVars;
   std::vector<std::weak_ptr<DisplayObject>> boundFields;     // text fields that show a variable

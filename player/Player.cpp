@@ -13,6 +13,7 @@
 #include "player/Sounds.h"
 #include "player/TextEditing.h"
 #include "player/script/MovieLoads.h"
+#include "player/script/Realms.h"
 #include "player/script/XmlObject.h"
 #include "sound/Samples.h"
 
@@ -318,11 +319,10 @@ Player::Player(std::shared_ptr<const Movie> movie, int actionsPerTick, TraceSink
   if (actionsPerTick > 0) ctx_->actionsPerTick = std::min(actionsPerTick, kActionBudget);
   ctx_->actionBudget = ctx_->actionsPerTick;
   ctx_->movie = movie_.get();
-  ctx_->version = movie_->header.version;
+  ctx_->version = ctx_->rootVersion = movie_->header.version;
   ctx_->frameMs = 1000.0 / FrameRate();
   ctx_->sound = std::make_shared<SoundState>();
-  InitGlobals(*ctx_);
-  InitSoundGlobals(*ctx_, ctx_->globals);
+  MakeBuiltins(*ctx_);
   rootObject_ = std::make_shared<DisplayObject>(*ctx_);
   ctx_->stage = rootObject_.get();
   rootObject_->clip = std::make_unique<Clip>(*ctx_, movie_->main, nullptr, rootObject_.get());

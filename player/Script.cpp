@@ -6,6 +6,7 @@
 #include "player/Sounds.h"
 #include "player/Text.h"
 #include "player/script/Executor.h"
+#include "player/script/Realms.h"
 
 namespace player {
 
@@ -313,6 +314,7 @@ void ConstructClip(Context& ctx, DisplayObject& obj) {
 void CollectGarbage(Context& ctx) {
   if (ctx.heap.Size() < 2 * ctx.heapAtCollection + 256 && ctx.stringBudget > kStringBudget / 2) return;
   Heap::Mark(ctx.globals);
+  MarkRealms(ctx);
   // The built-in prototypes stay, whatever scripts did to the names that lead to them.
   for (Object* proto : {ctx.objectProto, ctx.functionProto, ctx.arrayProto, ctx.stringProto, ctx.numberProto,
                         ctx.booleanProto, ctx.movieClipProto, ctx.textFieldProto})

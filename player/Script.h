@@ -81,6 +81,8 @@ struct Activation {
   // Called straight on `this` (not through super): `super` means this.__proto__ as it is when
   // `super` is read, so a function that sets its object's __proto__ reaches the new superclass.
   bool superFromSelf = false;
+  // The SWF version whose rules the code runs by: its timeline's movie's (0: worked out by Run).
+  int version = 0;
 };
 
 class Machine {
@@ -137,6 +139,11 @@ class Machine {
   bool InstanceOf(const Value& v, const Value& ctor);
   // Keys of script members: SWF 7 and later match names case-sensitively.
   std::string Key(const std::string& name) const { return version >= 7 ? name : Lower(name); }
+  // The key under which `o` keeps the member that `key` (as Key made it) names for this code:
+  // code of SWF 7 on finds a name that earlier code stored folded only spelled as it was written
+  // (null when `key` is stored, but spelled otherwise); earlier code also finds a name that later
+  // code stored with its case. `key` itself when `o` has no such other.
+  const std::string* StoredKey(const Object* o, const std::string& key) const;
   // Pseudo-random in [0, 1), from the player's own seeded sequence.
   double Random();
 

@@ -69,6 +69,7 @@ struct FunctionCode {
   uint8_t registerCount = 0;
   uint16_t flags = 0;
   std::vector<std::string> constants;  // the constant pool in force where it was defined
+  int version = 0;  // the SWF version of the code that defined it (0: not known)
 };
 
 struct Object {
@@ -116,6 +117,9 @@ struct Object {
   // Before SWF 7 keys are folded to lower case: a member's name as first written, where it differs
   // (for-in gives that).
   std::map<std::string, std::string> spelling;
+  // Some key keeps upper-case letters (set by code of SWF 7 or later): code of earlier movies,
+  // which matches names whatever their case, has to look further for its names here.
+  bool caseKept = false;
   bool marked = false;
 
   static constexpr uint16_t kDontEnum = 1, kDontDelete = 2, kReadOnly = 4;
@@ -143,6 +147,7 @@ struct Object {
     }
     props.emplace(key, std::move(v));
     order.push_back(key);
+    if (!caseKept) caseKept = HasUpper(key);
     if (!written.empty() && written != key && accessors.count(key) == 0) spelling[key] = written;
     // Names deleted and set again pile up in the order: drop the stale ones now and then.
     if (order.size() > 2 * props.size() + 16) CompactOrder();
@@ -161,6 +166,11 @@ struct Object {
   }
   // The order without names that are gone or repeated.
   void CompactOrder();
+  static bool HasUpper(const std::string& key) {
+    for (unsigned char c : key)
+      if ((c >= 'A' && c <= 'Z') || c >= 0x80) return true;
+    return false;
+  }
 };
 
 class Heap {
@@ -170,6 +180,11 @@ class Heap {
   size_t Size() const { return objects_.size(); }
   // Frees every object not marked, then clears the marks. Call only when no script runs.
   void Sweep();
+  // Calls f for each object made since the heap held `first` objects (before any Sweep).
+  template <typename F>
+  void ForEachFrom(size_t first, F f) {
+    for (size_t i = first; i < objects_.size(); ++i) f(*objects_[i]);
+  }
   static void Mark(Object* o);
   template <typename F>
   void ForEach(F f) const {

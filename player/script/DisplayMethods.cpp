@@ -436,6 +436,27 @@ constexpr const char* kMethodNames[] = {
     "beginFill", "beginGradientFill", "endFill", "clear", "setTextFormat", "setNewTextFormat", "getTextFormat",
     "getNewTextFormat", "localToGlobal", "globalToLocal", "getBounds", "getRect", "hitTest", "getInstanceAtDepth", "getTextSnapshot", "replaceSel"};
 
+// Methods that movies before a SWF version do not see (the player version that brought them).
+struct MethodGate {
+  const char* name;
+  uint16_t flag;
+};
+constexpr MethodGate kMethodGates[] = {
+    {"createEmptyMovieClip", Object::kFromSwf6}, {"createTextField", Object::kFromSwf6},
+    {"getDepth", Object::kFromSwf6},             {"setMask", Object::kFromSwf6},
+    {"moveTo", Object::kFromSwf6},               {"lineTo", Object::kFromSwf6},
+    {"curveTo", Object::kFromSwf6},              {"lineStyle", Object::kFromSwf6},
+    {"beginFill", Object::kFromSwf6},            {"beginGradientFill", Object::kFromSwf6},
+    {"endFill", Object::kFromSwf6},              {"clear", Object::kFromSwf6},
+    {"getNextHighestDepth", Object::kFromSwf7},  {"getInstanceAtDepth", Object::kFromSwf7},
+    {"getTextSnapshot", Object::kFromSwf7},      {"getRect", Object::kFromSwf8}};
+
+uint16_t MethodGateOf(const char* name) {
+  for (const MethodGate& g : kMethodGates)
+    if (std::string(g.name) == name) return g.flag;
+  return 0;
+}
+
 }  // namespace
 
 void AddDisplayMethods(Context& ctx, Object& movieClipProto, Object& textFieldProto) {
@@ -451,7 +472,7 @@ void AddDisplayMethods(Context& ctx, Object& movieClipProto, Object& textFieldPr
       fn.object->nativeName = name;
       std::string key = ctx.version < 7 ? Lower(name) : std::string(name);
       proto->props[key] = fn;
-      proto->flags[key] = Object::kDontEnum;
+      proto->flags[key] = Object::kDontEnum | (proto == &movieClipProto ? MethodGateOf(name) : 0);
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "player/script/LoadVarsObject.h"
 
+#include "player/script/Realms.h"
 #include "player/script/Support.h"
 #include "player/script/UrlCoding.h"
 
@@ -73,11 +74,12 @@ void DecodeVariables(Machine& m, const Value& target, const std::string& text) {
 
 bool RequestLoad(Machine& m, const Value& target, const std::string& url, bool variables) {
   // Kept in the global object's slots until delivered, so the collector sees them.
-  if (m.ctx.globals == nullptr || m.ctx.globals->slots.size() >= 1000) return false;
+  Object* globals = MainGlobals(m.ctx);
+  if (globals == nullptr || globals->slots.size() >= 1000) return false;
   Object* request = m.NewPlain();
   if (request == nullptr) return false;
   request->slots = {target, Value::String(url), Value::Bool(variables)};
-  m.ctx.globals->slots.push_back(Value::Obj(request));
+  globals->slots.push_back(Value::Obj(request));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "player/script/Coercion.h"
 #include "player/script/Executor.h"
 #include "player/script/GeomObjects.h"
+#include "player/script/Realms.h"
 
 namespace player {
 
@@ -98,15 +99,21 @@ double Machine::Random() {
 Value Machine::Run(const ActionBlock& block, size_t begin, size_t end, Activation& act) {
   if (!block || end > block->size() || begin > end || ctx.depth >= kMaxCallDepth || ctx.halted) return Value();
   // Restored however the code ends: a script's throw goes on to the caller.
+  // Code runs by the rules of the movie its timeline comes from, with that kind's built-ins.
+  if (act.version == 0) act.version = VersionOf(ctx, act.target.get());
+  VersionScope rules(ctx, act.version);
   struct Nesting {
     Machine& m;
     Activation* outer;
-    Nesting(Machine& machine, Activation& act) : m(machine), outer(machine.current) {
+    int outerVersion;
+    Nesting(Machine& machine, Activation& act) : m(machine), outer(machine.current), outerVersion(machine.version) {
       ++m.ctx.depth;
       m.current = &act;
+      m.version = act.version;
     }
     ~Nesting() {
       m.current = outer;
+      m.version = outerVersion;
       --m.ctx.depth;
     }
   } nesting(*this, act);
@@ -204,18 +211,27 @@ Value Machine::Call(const Value& function, const Value& self, std::vector<Value>
     if (!instead && current != nullptr && current->target && OnStage(*current->target)) instead = current->target;
     if (instead) act.target = std::move(instead);
   }
-  // SWF 5 had no closures: a function runs on the timeline of the clip it is called on, else on
-  // the caller's.
-  if (version < 6) {
+  // SWF 5 had no closures: a function that SWF 5 code defined, or that SWF 5 code calls, runs on
+  // the timeline of the clip it is called on, else on the caller's. A later movie's function that
+  // SWF 5 code calls on an object keeps its own timeline; called plainly it has no `this`.
+  const int defined = code.version != 0 ? code.version : version;
+  bool noSelf = false;
+  if (version < 6 || defined < 6) {
+    // Called by name: found in no object, or in the caller's own scopes.
+    bool plain = self.IsUndefined();
+    if (!plain && current != nullptr && self.type == Value::Type::Object)
+      plain = self.object == current->locals ||
+              std::find(current->chain.begin(), current->chain.end(), self.object) != current->chain.end();
     if (auto clip = self.Target(); clip && clip->clip) {
       act.target = clip;
-    } else if (current != nullptr && current->target) {
+    } else if ((defined < 6 || plain) && current != nullptr && current->target) {
       act.target = current->target;
+      noSelf = defined >= 6 && self.IsUndefined();
     }
   }
   if (!act.target) act.target = current != nullptr ? current->target : nullptr;
   if (!act.target) return Value();
-  act.self = self.IsUndefined() && !selfAsGiven ? Value::Display(act.target) : self;
+  act.self = self.IsUndefined() && !selfAsGiven && !noSelf ? Value::Display(act.target) : self;
   act.chain = f->scope;
   act.locals = NewObject();
   if (act.locals == nullptr) return Value();
@@ -290,10 +306,51 @@ class AccessorCall {
 
 }  // namespace
 
-bool Machine::FindMember(Object* o, const std::string& key, const Value& self, Value& out) {
+namespace {
+
+// Whether `stored` folds to `folded` (already lower case).
+bool FoldsTo(const std::string& stored, const std::string& folded) {
+  if (stored.size() != folded.size()) return Lower(stored) == folded;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    unsigned char c = stored[i];
+    if (c >= 0x80) return Lower(stored) == folded;
+    if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+    if (c != (unsigned char)folded[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::string* Machine::StoredKey(const Object* o, const std::string& key) const {
+  if (version >= 7) {
+    if (o->spelling.empty()) return &key;
+    // A name that code before SWF 7 stored folded matches only as it was written.
+    auto own = o->spelling.find(key);
+    if (own != o->spelling.end() && own->second != key) return nullptr;
+    if (o->props.count(key) != 0 || o->accessors.count(key) != 0) return &key;
+    auto it = o->spelling.find(Lower(key));
+    if (it != o->spelling.end() && it->second == key &&
+        (o->props.count(it->first) != 0 || o->accessors.count(it->first) != 0))
+      return &it->first;
+    return &key;
+  }
+  // A name that code of SWF 7 on stored with its case: found whatever its case.
+  if (!o->caseKept || o->props.count(key) != 0 || o->accessors.count(key) != 0) return &key;
+  for (const auto& entry : o->props)
+    if (FoldsTo(entry.first, key)) return &entry.first;
+  for (const auto& entry : o->accessors)
+    if (FoldsTo(entry.first, key)) return &entry.first;
+  return &key;
+}
+
+bool Machine::FindMember(Object* o, const std::string& name, const Value& self, Value& out) {
   for (int i = 0; o != nullptr; ++i, o = o->proto) {
     // A chain this long loops (or was built to hang the player): the player gives the script up.
     if (i >= kMaxProtoChain) throw RecursionLimit();
+    const std::string* stored = (version >= 7 ? o->spelling.empty() : !o->caseKept) ? &name : StoredKey(o, name);
+    if (stored == nullptr) continue;
+    const std::string& key = *stored;
     if (!o->flags.empty() && o->Hidden(key, version)) continue;
     if (!o->accessors.empty() && !o->WatcherRunning(key)) {
       auto a = o->accessors.find(key);
@@ -342,7 +399,8 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
       // A clip's own members first, then the levels and its children by name, then the built-in
       // properties, then what it inherits.
       std::string key = Key(name);
-      if (d->vars != nullptr && (d->vars->props.count(key) != 0 || d->vars->accessors.count(key) != 0) &&
+      const std::string* own = d->vars != nullptr ? StoredKey(d->vars, key) : nullptr;
+      if (own != nullptr && (d->vars->props.count(*own) != 0 || d->vars->accessors.count(*own) != 0) &&
           FindMember(d->vars, key, object, out))
         return out;
       if (d->clip) {
@@ -431,7 +489,11 @@ bool Machine::SetThroughAccessor(Object* o, const std::string& key, const Value&
   return false;
 }
 
-void Machine::SetOwn(Object* o, const std::string& key, const Value& self, Value value, const std::string& written) {
+void Machine::SetOwn(Object* o, const std::string& name, const Value& self, Value value, const std::string& written) {
+  const std::string* stored = (version >= 7 ? o->spelling.empty() : !o->caseKept) ? &name : StoredKey(o, name);
+  // A member that earlier code spelled otherwise: this spelling takes its place.
+  if (stored == nullptr) o->spelling.erase(name);
+  const std::string& key = stored != nullptr ? *stored : name;
   if (!o->watches.empty()) {
     auto w = o->watches.find(key);
     if (w != o->watches.end() && !w->second.running) {

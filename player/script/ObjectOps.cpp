@@ -38,6 +38,7 @@ void Executor::OpDefineFunction(const ActionRecord& r) {
   fn->begin = pc_;
   fn->end = pc_ + h.codeSize;
   fn->constants = act_.constants;
+  fn->version = m_.version;
   pc_ += h.codeSize;
   Object* f = m_.NewObject();
   if (f == nullptr) return;

@@ -92,9 +92,12 @@ void InitSelectionObject(Context& ctx, Object& global) {
     if (o != nullptr) o->proto = ctx.objectProto;
     return o;
   };
-  if (Object* broadcaster = plain()) {
-    SetBuiltin(ctx, *broadcaster, "initialize", NewFunction(ctx, Initialize));
-    SetBuiltin(ctx, global, "AsBroadcaster", Value::Obj(broadcaster));
+  // AsBroadcaster: a function (that does nothing when called) without a prototype of its own.
+  Value broadcaster = NewFunction(ctx, [](Machine&, const Value&, std::vector<Value>&) { return Value(); });
+  if (broadcaster.type == Value::Type::Object) {
+    SetBuiltin(ctx, *broadcaster.object, "initialize", NewFunction(ctx, Initialize));
+    SetBuiltin(ctx, *broadcaster.object, "prototype", Value());
+    SetBuiltin(ctx, global, "AsBroadcaster", broadcaster);
   }
   if (Object* selection = plain()) {
     MakeBroadcaster(ctx, *selection);

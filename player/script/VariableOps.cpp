@@ -119,11 +119,13 @@ Value Executor::GetPlain(const std::string& name, Value* holder) {
   if (t != nullptr) {
     if (t->vars != nullptr) {
       // The timeline's own variables, getters included.
-      auto it = t->vars->props.find(key);
-      if (it != t->vars->props.end()) return it->second;
-      Value found;
-      if (t->vars->accessors.count(key) != 0 && m_.FindMember(t->vars, key, Value::Display(Hold(t)), found))
-        return found;
+      if (const std::string* own = m_.StoredKey(t->vars, key)) {
+        auto it = t->vars->props.find(*own);
+        if (it != t->vars->props.end()) return it->second;
+        Value found;
+        if (t->vars->accessors.count(*own) != 0 && m_.FindMember(t->vars, key, Value::Display(Hold(t)), found))
+          return found;
+      }
     }
     // A level's name finds the level (or nothing) unless the timeline has a variable of that name.
     if (t->clip && (lower.compare(0, 6, "_level") == 0 || lower.compare(0, 6, "_flash") == 0)) {
@@ -137,10 +139,12 @@ Value Executor::GetPlain(const std::string& name, Value* holder) {
     if (!name.empty() && name[0] == '_' && GetDisplayProperty(m_, *t, name, property)) return property;
     // What the timeline inherits (MovieClip.prototype or its class's), getters included.
     Object* inherited = t->vars != nullptr ? t->vars->proto : (t->clip ? ctx_.movieClipProto : nullptr);
-    // (Not the built-in methods: called by name they act on the timeline, found below.)
-    if (inherited != nullptr && m_.FindMember(inherited, key, Value::Display(Hold(t)), property) &&
-        !(property.type == Value::Type::Object && property.object->native != nullptr))
+    // A built-in method found here, called by name, acts on the timeline.
+    if (inherited != nullptr && m_.FindMember(inherited, key, Value::Display(Hold(t)), property)) {
+      if (holder != nullptr && property.type == Value::Type::Object && property.object->native != nullptr)
+        *holder = Value::Display(Hold(t));
       return property;
+    }
   }
   if (ctx_.globals != nullptr && seesGlobals && !ctx_.globals->Hidden(key, m_.version)) {
     auto it = ctx_.globals->props.find(key);

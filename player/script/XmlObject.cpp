@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "player/script/LoadVarsObject.h"
+#include "player/script/Realms.h"
 #include "player/script/Support.h"
 
 namespace player {
@@ -638,9 +639,10 @@ void InitXmlObjects(Context& ctx, Object& global) {
 }
 
 void RunXmlLoads(Context& ctx, Clip& root) {
-  if (ctx.globals == nullptr || ctx.globals->slots.empty() || ctx.halted) return;
+  Object* globals = MainGlobals(ctx);
+  if (globals == nullptr || globals->slots.empty() || ctx.halted) return;
   std::vector<Value> requests;
-  requests.swap(ctx.globals->slots);
+  requests.swap(globals->slots);
   for (const Value& r : requests) {
     if (ctx.actionBudget <= 0) break;
     if (r.type != Value::Type::Object || r.object->slots.size() < 3) continue;
