@@ -16,6 +16,7 @@
 #include "player/script/GeomObjects.h"
 #include "player/script/GlobalDeclarations.h"
 #include "player/script/LocalConnectionObject.h"
+#include "player/script/ContextMenuObjects.h"
 #include "player/script/NetObjects.h"
 #include "player/script/SystemObjects.h"
 #include "player/script/CoreObjects.h"
@@ -473,6 +474,7 @@ void InitGlobals(Context& ctx) {
   InitTextFormat(ctx, *g);
   InitSystemObjects(ctx, *g);
   InitLocalConnection(ctx, *g);
+  InitContextMenuObjects(ctx, *g);
   InitNetObjects(ctx, *g);
   InitMovieClipLoader(ctx, *g);
   Object* math = ctx.heap.New();

@@ -84,7 +84,11 @@ struct Interval {
   std::vector<Value> args;
   double period = 0, next = 0;  // milliseconds
   bool once = false;            // setTimeout: gone after its call
+  // A built-in's call at the end of the frame (a load's result, a status event): those that such
+  // calls queue run in the same frame end, up to kMaxFrameEndRounds deep.
+  bool frameEnd = false;
 };
+constexpr int kMaxFrameEndRounds = 64;
 
 // Work waiting in the action queue, with the timeline it runs on: a frame's action block or one
 // onClipEvent handler, else a handler method of the clip (onLoad, onEnterFrame, onUnload), else the

@@ -376,6 +376,7 @@ void Player::BeginTick() {
 void Player::EndTick() {
   // Files the tick's scripts asked for are beside the movie: they arrive before the frame shows.
   RunXmlLoads(*ctx_, *root_);
+  RunFrameEndCalls(*ctx_, *root_);
   RunMovieLoads(*ctx_);
   root_ = rootObject_->clip.get();  // a movie loaded into the main timeline replaced it
   RunActionQueue(*ctx_);

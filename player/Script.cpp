@@ -228,6 +228,9 @@ void UpdateBoundFields(Context& ctx) {
   }
 }
 
+// Runs the calls of `due` that are still set, each once-only call taken off the list first.
+static void RunDue(Context& ctx, Clip& root, std::vector<Interval>& due);
+
 void RunIntervals(Context& ctx, Clip& root) {
   if (ctx.intervals.empty() || ctx.halted) return;
   constexpr int kMaxCallsPerTick = 4;
@@ -249,6 +252,25 @@ void RunIntervals(Context& ctx, Clip& root) {
     for (int c = 0; c < calls; ++c) due.push_back(i);
   }
   QueueRunning running(ctx);
+  RunDue(ctx, root, due);
+  RunFrameEndCalls(ctx, root);
+}
+
+void RunFrameEndCalls(Context& ctx, Clip& root) {
+  QueueRunning running(ctx);
+  const double now = ctx.Elapsed();
+  std::vector<Interval> due;
+  // Round after round: those that the calls queue run too.
+  for (int round = 0; round < kMaxFrameEndRounds && !ctx.halted; ++round) {
+    due.clear();
+    for (const auto& i : ctx.intervals)
+      if (i.frameEnd && i.next <= now) due.push_back(i);
+    if (due.empty()) break;
+    RunDue(ctx, root, due);
+  }
+}
+
+static void RunDue(Context& ctx, Clip& root, std::vector<Interval>& due) {
   for (auto& i : due) {
     if (ctx.actionBudget <= 0) break;
     bool alive = false;

@@ -63,6 +63,9 @@ void SetClassPrototype(Context& ctx, DisplayObject& obj);
 void ConstructClip(Context& ctx, DisplayObject& obj);
 // Calls the intervals that are due by this tick's movie time (a few times at most each).
 void RunIntervals(Context& ctx, Clip& root);
+// The calls built-ins queued for the end of the frame (CallAtFrameEnd) that are due, and those
+// that they queue, up to kMaxFrameEndRounds deep. Throws nothing but std::bad_alloc.
+void RunFrameEndCalls(Context& ctx, Clip& root);
 // Frees the script objects nothing can reach any more. Only between ticks.
 void CollectGarbage(Context& ctx);
 // Sets up _global with the built-in objects and functions.

@@ -6,6 +6,7 @@
 #include "player/Clip.h"
 #include "player/Script.h"
 #include "player/script/Deferred.h"
+#include "player/script/Id3Object.h"
 #include "player/script/Support.h"
 
 namespace player {
@@ -212,6 +213,7 @@ Value SoundLoad(Machine& m, const Value& self, std::vector<Value>& a) {
     m.SetMember(self, "duration", Value::Number(DurationMs(*samples)));
     m.SetMember(self, "position", Value::Number(0));
   }
+  if (samples) TellId3AtFrameEnd(m, self, sound::ReadId3(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   CallAtFrameEnd(m, NewFunction(m.ctx, TellLoaded), {self, Value::Bool(samples != nullptr)});
   if (samples && a.size() > 1 && ToBoolean(a[1], m.version)) {
     std::vector<Value> none;

@@ -12,6 +12,7 @@ bool CallAtFrameEnd(Machine& m, const Value& function, std::vector<Value> args) 
   call.args = std::move(args);
   call.next = m.ctx.Elapsed();
   call.once = true;
+  call.frameEnd = true;
   m.ctx.intervals.push_back(std::move(call));
   return true;
 }

@@ -10,7 +10,8 @@
 namespace player {
 
 // Calls `function` (a native or script function) with `args` at the end of this frame, or of the
-// next when this frame's timers ran already. False when too many calls and timers wait (nothing
+// next when this frame's timers ran already; one queued by such a call runs in the same frame end
+// (a local file's load started by another's handler completes at once, as the original's did). False when too many calls and timers wait (nothing
 // is queued then).
 bool CallAtFrameEnd(Machine& m, const Value& function, std::vector<Value> args);
 

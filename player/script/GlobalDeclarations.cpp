@@ -11,8 +11,7 @@ namespace {
 Value DoNothing(Machine&, const Value&, std::vector<Value>&) { return Value(); }
 
 // Constructors of classes without behaviour here: each with an empty prototype.
-const char* const kEmptyClasses[] = {"Button", "Camera", "ContextMenu", "ContextMenuItem", "Microphone",
-                                     "NetConnection", "NetStream", "Video", "XMLSocket"};
+const char* const kEmptyClasses[] = {"Button", "Camera", "Microphone", "NetConnection", "NetStream", "Video", "XMLSocket"};
 // Plain objects without behaviour here.
 const char* const kEmptyObjects[] = {"Accessibility", "Selection"};
 

@@ -199,9 +199,11 @@ void Executor::OpLess2(const ActionRecord& r) {
 
 void Executor::OpEquals2(const ActionRecord&) {
   Value b = Pop(), a = Pop();
-  // An object against a primitive compares as its valueOf().
+  // An object against a primitive compares as its valueOf() (undefined and null included: an
+  // object without a prototype has no valueOf, and equals undefined).
   auto primitive = [](const Value& v) {
-    return v.type == Value::Type::String || v.type == Value::Type::Number || v.type == Value::Type::Boolean;
+    return v.type == Value::Type::String || v.type == Value::Type::Number || v.type == Value::Type::Boolean ||
+           v.type == Value::Type::Undefined || v.type == Value::Type::Null;
   };
   // (Its toString is not asked: an object whose valueOf gives an object equals no primitive.)
   if (a.type == Value::Type::Object && primitive(b)) a = ValueOf(m_, a);
