@@ -1,6 +1,7 @@
 #include "player/Focus.h"
 
 #include "player/Bounds.h"
+#include "player/Buttons.h"
 #include "player/Script.h"
 #include "player/script/DisplayGeometry.h"
 #include "player/script/Support.h"
@@ -106,7 +107,7 @@ bool Focusable(Machine& m, const DisplayObject& d) {
 
 std::shared_ptr<DisplayObject> FocusHolder(Context& ctx) { return ctx.input.focus; }
 
-void MoveFocus(Machine& m, const std::shared_ptr<DisplayObject>& d, bool shown) {
+void MoveFocus(Machine& m, const std::shared_ptr<DisplayObject>& d, bool shown, bool overNow) {
   Context& ctx = m.ctx;
   std::shared_ptr<DisplayObject> before = ctx.input.focus;
   if (d && IsField(*d)) {
@@ -114,12 +115,18 @@ void MoveFocus(Machine& m, const std::shared_ptr<DisplayObject>& d, bool shown) 
     d->selectionEnd = int(d->Field()->text.size());
   }
   if (shown) {
-    QueueMethod(ctx, ctx.input.highlighted.lock(), "onRollOut");
+    // One object is in the over state, whether the pointer or the focus put it there.
+    std::shared_ptr<DisplayObject> over = ctx.input.hovered.lock();
+    if (!over) over = ctx.input.highlighted.lock();
+    QueueButtonEvent(ctx, over, kRollOutEvent);
+    ctx.input.hovered.reset();
     ctx.input.highlighted.reset();
     if (d && !IsField(*d)) {
-      QueueMethod(ctx, d, "onRollOver");
+      QueueButtonEvent(ctx, d, kRollOverEvent);
+      ctx.input.hovered = d;
       ctx.input.highlighted = d;
     }
+    if (overNow) RunActionQueue(ctx);
   }
   if (before == d) return;
   ctx.input.focus = d;
@@ -139,6 +146,17 @@ void ReleaseFocusWithin(Machine& m, const DisplayObject& leaving) {
     }
     o = o->parent != nullptr ? o->parent->owner : nullptr;
   }
+}
+
+void LoseWindowFocus(Machine& m) {
+  std::shared_ptr<DisplayObject> shown = m.ctx.input.highlighted.lock();
+  if (shown) {
+    m.ctx.input.highlighted.reset();
+    if (m.ctx.input.hovered.lock() == shown) m.ctx.input.hovered.reset();
+    QueueButtonEvent(m.ctx, shown, kRollOutEvent);
+    RunActionQueue(m.ctx);
+  }
+  MoveFocus(m, nullptr, false);
 }
 
 void DropLostFocus(Machine& m) {

@@ -16,9 +16,13 @@ bool HasButtonHandlers(Machine& m, const DisplayObject& d);
 // Gives the focus to `d` (null: to nothing). When it changes: the old holder's onKillFocus(new),
 // the new one's onSetFocus(old), then Selection's listeners' onSetFocus(old, new). A text field
 // taking it has its whole text selected. `shown`: the focus is shown (a script or the Tab key
-// moved it): the button or clip that shows it gets onRollOver, the one that showed it onRollOut,
-// both queued.
-void MoveFocus(Machine& m, const std::shared_ptr<DisplayObject>& d, bool shown);
+// moved it): the object in the over state (shown focus or under the pointer) gets its rollOut
+// and the button or clip that shows the focus its rollOver (actions and methods), both queued,
+// and run before the focus handlers when `overNow` (the Tab key).
+void MoveFocus(Machine& m, const std::shared_ptr<DisplayObject>& d, bool shown, bool overNow = false);
+// The player's window lost the keyboard: the object whose focus was shown gets its rollOut, then
+// the focus goes to nothing.
+void LoseWindowFocus(Machine& m);
 // The focus leaves an object that left the stage or was hidden, telling Selection's listeners.
 void DropLostFocus(Machine& m);
 // The focus leaves `leaving` or what it holds, as it is about to leave the stage: Selection's

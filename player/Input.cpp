@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "player/Buttons.h"
+#include "player/Drag.h"
 #include "player/Focus.h"
 #include "player/Script.h"
 #include "player/TabOrder.h"
 #include "player/script/DisplayGeometry.h"
+#include "swf/Button.h"
 
 namespace player {
 namespace {
@@ -87,7 +90,9 @@ void Deliver(Context& ctx, Clip& root, const InputEventNames& event) {
 bool TakesPointer(Machine& m, const std::shared_ptr<DisplayObject>& d) {
   static const char* const kHandlers[] = {"onPress",     "onRelease",  "onReleaseOutside", "onRollOver",
                                           "onRollOut",   "onDragOver", "onDragOut"};
-  if (!d->clip || d->vars == nullptr) return false;
+  if (!d->clip) return false;
+  if (HasButtonClipEvents(*d)) return true;
+  if (d->vars == nullptr) return false;
   const Value self = Value::Display(d);
   for (const char* name : kHandlers) {
     Value h = m.GetMember(self, name);
@@ -96,13 +101,17 @@ bool TakesPointer(Machine& m, const std::shared_ptr<DisplayObject>& d) {
   return false;
 }
 
-// The topmost clip with button handlers under the pointer (inside the box of what it shows);
-// the clips inside such a clip are not looked at.
+// The topmost button, or clip with button handlers, under the pointer (a button by its hit area,
+// a clip inside the box of what it shows); what such an object holds is not looked at.
 std::shared_ptr<DisplayObject> ClipUnderPointer(Machine& m, Clip& clip, int nesting) {
   if (nesting > kMaxClipNesting) return nullptr;
   for (auto it = clip.list.rbegin(); it != clip.list.rend(); ++it) {
     std::shared_ptr<DisplayObject> d = it->second;
     if (!d->clip || !d->visible) continue;
+    if (IsButtonInstance(*d)) {
+      if (ButtonHit(*d, m.ctx.input.x, m.ctx.input.y)) return d;
+      continue;
+    }
     if (TakesPointer(m, d)) {
       std::vector<Value> point = {Value::Number(m.ctx.input.x / 20), Value::Number(m.ctx.input.y / 20),
                                   Value::Bool(true)};
@@ -116,11 +125,29 @@ std::shared_ptr<DisplayObject> ClipUnderPointer(Machine& m, Clip& clip, int nest
   return nullptr;
 }
 
-enum class Press { None, Down, Up };
+// Whether `d` takes the pointer's passing while another object is pressed (trackAsMenu, as a
+// script set it or the button was made).
+bool TracksAsMenu(Context& ctx, Clip& root, const std::shared_ptr<DisplayObject>& d) {
+  if (!d) return false;
+  try {
+    Machine m(ctx, root);
+    Value set = m.GetMember(Value::Display(d), "trackAsMenu");
+    if (!set.IsUndefined()) return ToBoolean(set, m.version);
+  } catch (const ScriptThrow& t) {
+    ReportUncaught(ctx, t);
+  } catch (const RecursionLimit&) {
+  }
+  const ButtonBehaviour* behaviour = d->character != nullptr ? d->character->behaviour.get() : nullptr;
+  return behaviour != nullptr && behaviour->trackAsMenu;
+}
 
-constexpr int kTabKey = 9, kShiftKey = 16;
+enum class Press { None, Down, Up, DownMovingFocus };
 
-// The pointer's clip changed, or the button went down or up: rollOver, rollOut, press, release.
+constexpr int kTabKey = 9, kEnterKey = 13, kShiftKey = 16, kSpaceKey = 32;
+
+// The pointer's object changed, or the button went down or up: rollOver, rollOut, press,
+// release, releaseOutside, dragOut and dragOver. The object in the over state is one, whether
+// the pointer or the Tab key put it there.
 void UpdateButtons(Context& ctx, Clip& root, Press change) {
   if (ctx.halted || ctx.actionBudget <= 0) return;
   std::shared_ptr<DisplayObject> now;
@@ -133,34 +160,75 @@ void UpdateButtons(Context& ctx, Clip& root, Press change) {
   }
   std::shared_ptr<DisplayObject> before = ctx.input.hovered.lock();
   std::shared_ptr<DisplayObject> pressed = ctx.input.pressed.lock();
-  if (change == Press::None && now != before && !ctx.input.buttonDown) {
-    QueueMethod(ctx, before, "onRollOut");
-    QueueMethod(ctx, now, "onRollOver");
+  if (change == Press::None && now != before) {
+    if (!ctx.input.buttonDown) {
+      QueueButtonEvent(ctx, before, kRollOutEvent);
+      QueueButtonEvent(ctx, now, kRollOverEvent);
+    } else if (pressed) {
+      // While pressed, the pressed object and those tracked as menus see the pointer pass.
+      if (before == pressed || TracksAsMenu(ctx, root, before)) QueueButtonEvent(ctx, before, kDragOutEvent);
+      if (now == pressed || TracksAsMenu(ctx, root, now)) QueueButtonEvent(ctx, now, kDragOverEvent);
+    }
+    ctx.input.highlighted.reset();
   }
   ctx.input.hovered = now;
-  if (change == Press::Down && now) {
+  if ((change == Press::Down || change == Press::DownMovingFocus) && now) {
     ctx.input.pressed = now;
-    QueueMethod(ctx, now, "onPress");
+    QueueButtonEvent(ctx, now, kPressEvent);
+    if (change == Press::DownMovingFocus) {
+      // A press that moved the focus takes the over state from what it pressed: its rollOut
+      // follows the press.
+      QueueButtonEvent(ctx, now, kRollOutEvent);
+      ctx.input.hovered.reset();
+    }
   } else if (change == Press::Up && pressed) {
     ctx.input.pressed.reset();
-    QueueMethod(ctx, pressed, pressed == now ? "onRelease" : "onReleaseOutside");
+    QueueButtonEvent(ctx, pressed, pressed == now ? kReleaseEvent : kReleaseOutsideEvent);
   }
   RunActionQueue(ctx);
+}
+
+// Whether Space and Enter press the focused object: a button, or a clip that acts as one.
+bool PressedByKeys(Context& ctx, Clip& root, const std::shared_ptr<DisplayObject>& focus) {
+  if (!focus || !OnStage(*focus)) return false;
+  if (IsButtonInstance(*focus)) return true;
+  try {
+    Machine m(ctx, root);
+    return focus->clip && TakesPointer(m, focus);
+  } catch (const ScriptThrow& t) {
+    ReportUncaught(ctx, t);
+  } catch (const RecursionLimit&) {
+  }
+  return false;
 }
 
 }  // namespace
 
 void DeliverPointerMove(Context& ctx, Clip& root, double x, double y) {
+  const bool moved = std::round(x) != ctx.input.x || std::round(y) != ctx.input.y || !ctx.input.pointerKnown;
   ctx.input.x = std::round(x);
   ctx.input.y = std::round(y);
+  ctx.input.pointerKnown = true;
+  if (!ctx.input.drag.clip.expired() && !ctx.halted && ctx.actionBudget > 0) {
+    try {
+      Machine m(ctx, root);
+      FollowPointer(m);
+    } catch (const ScriptThrow& t) {
+      ReportUncaught(ctx, t);
+    } catch (const RecursionLimit&) {
+    }
+  }
   Deliver(ctx, root, kMouseMove);
-  UpdateButtons(ctx, root, Press::None);
+  // A pointer that stays where it was leaves the object over as it is (one the Tab key put there).
+  if (moved) UpdateButtons(ctx, root, Press::None);
 }
 
 void DeliverPointerButton(Context& ctx, Clip& root, bool down) {
   ctx.input.buttonDown = down;
   Deliver(ctx, root, down ? kMouseDown : kMouseUp);
+  bool focusMoved = false;
   if (down && !ctx.halted && ctx.actionBudget > 0) {
+    const std::shared_ptr<DisplayObject> before = ctx.input.focus;
     try {
       Machine m(ctx, root);
       FocusOnClick(m, root);
@@ -168,8 +236,9 @@ void DeliverPointerButton(Context& ctx, Clip& root, bool down) {
       ReportUncaught(ctx, t);
     } catch (const RecursionLimit&) {
     }
+    focusMoved = ctx.input.focus != before;
   }
-  UpdateButtons(ctx, root, down ? Press::Down : Press::Up);
+  UpdateButtons(ctx, root, !down ? Press::Up : focusMoved ? Press::DownMovingFocus : Press::Down);
 }
 
 void DeliverKey(Context& ctx, Clip& root, bool down, int code, int ascii) {
@@ -184,7 +253,20 @@ void DeliverKey(Context& ctx, Clip& root, bool down, int code, int ascii) {
   std::shared_ptr<DisplayObject> focus = FocusHolder(ctx);
   if (focus && focus->clip && OnStage(*focus)) QueueMethod(ctx, focus, down ? "onKeyDown" : "onKeyUp");
   Deliver(ctx, root, down ? kKeyDown : kKeyUp);
-  if (down && code == kTabKey && !ctx.halted && ctx.actionBudget > 0) {
+  if (!down || ctx.halted || ctx.actionBudget <= 0) return;
+  // A button's on(keyPress) takes the key first: the Tab key then moves no focus, Space and
+  // Enter press nothing.
+  if (QueueKeyPress(ctx, root, swf::ButtonKeyCode(code, ascii))) {
+    RunActionQueue(ctx);
+    return;
+  }
+  if ((code == kSpaceKey || code == kEnterKey) && PressedByKeys(ctx, root, focus)) {
+    QueueButtonEvent(ctx, focus, kPressEvent);
+    QueueButtonEvent(ctx, focus, kReleaseEvent);
+    RunActionQueue(ctx);
+    return;
+  }
+  if (code == kTabKey) {
     try {
       Machine m(ctx, root);
       MoveFocusByTab(m, root, ctx.input.keysDown.test(kShiftKey));
@@ -194,6 +276,18 @@ void DeliverKey(Context& ctx, Clip& root, bool down, int code, int ascii) {
     }
     RunActionQueue(ctx);
   }
+}
+
+void DeliverWindowFocusLost(Context& ctx, Clip& root) {
+  if (ctx.halted || ctx.actionBudget <= 0) return;
+  try {
+    Machine m(ctx, root);
+    LoseWindowFocus(m);
+  } catch (const ScriptThrow& t) {
+    ReportUncaught(ctx, t);
+  } catch (const RecursionLimit&) {
+  }
+  RunActionQueue(ctx);
 }
 
 void DeliverWheel(Context& ctx, Clip& root, double lines) {

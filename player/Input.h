@@ -14,6 +14,8 @@ void DeliverPointerButton(Context& ctx, Clip& root, bool down);
 // A key went down or up (its key code and the character it types, 0 for none); then the
 // keyDown or keyUp handlers run.
 void DeliverKey(Context& ctx, Clip& root, bool down, int code, int ascii);
+// The player's window lost the keyboard: the shown focus is rolled out and the focus dropped.
+void DeliverWindowFocusLost(Context& ctx, Clip& root);
 // The wheel turned by `lines`: Mouse's listeners get onMouseWheel(lines).
 void DeliverWheel(Context& ctx, Clip& root, double lines);
 // Where the pointer is in `d`'s own coordinates, pixels (_xmouse, _ymouse).

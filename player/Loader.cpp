@@ -8,6 +8,7 @@
 #include "player/Player.h"
 #include "player/ShapeBuilder.h"
 #include "player/Text.h"
+#include "swf/Button.h"
 #include "swf/Tags.h"
 
 namespace player {
@@ -319,41 +320,29 @@ class Loader {
     }
   }
 
-  // A button is shown in its up state: a one-frame sprite of the records marked up.
+  // A button is shown in its up state: a one-frame sprite of the records marked up. Its actions
+  // and hit area are kept for the pointer and the keys.
   void ReadButton(swf::Reader& r, bool version2) {
-    uint16_t id = r.U16();
-    if (version2) {
-      r.U8();
-      r.U16();
-    }
+    swf::ButtonDefinition definition = swf::ReadDefineButton(r, version2);
     auto timeline = std::make_shared<Timeline>();
+    auto behaviour = std::make_shared<ButtonBehaviour>();
+    behaviour->trackAsMenu = definition.trackAsMenu;
     Frame frame;
-    try {
-      for (;;) {
-        uint8_t flags = r.U8();
-        if (flags == 0) break;
-        swf::PlaceObject p;
-        p.hasCharacter = true;
-        p.characterId = r.U16();
-        p.depth = r.U16();
-        p.hasMatrix = true;
-        p.matrix = swf::ReadMatrix(r);
-        if (version2) {
-          p.cxForm = swf::ReadCxForm(r, true);
-          p.hasCxForm = true;
-          if (flags & 0x10) swf::SkipFilterList(r);
-          if (flags & 0x20) {
-            p.blendMode = r.U8();
-            p.hasBlendMode = true;
-          }
-        }
-        if (flags & 0x01) {
-          FrameCommand c;
-          c.place = p;
-          frame.commands.push_back(c);
-        }
+    for (swf::ButtonRecord& record : definition.records) {
+      if (record.states & swf::kButtonHit)
+        behaviour->hitArea.push_back({record.place.characterId, record.place.matrix});
+      if (record.states & swf::kButtonUp) {
+        FrameCommand c;
+        c.place = std::move(record.place);
+        c.place.hasFilters = false;  // not drawn on buttons yet
+        c.place.filters.clear();
+        frame.commands.push_back(std::move(c));
       }
-    } catch (const swf::ParseError&) {
+    }
+    for (swf::ButtonAction& action : definition.actions) {
+      if (action.actions.empty()) continue;
+      behaviour->actions.push_back({action.transitions, action.keyCode,
+                                    std::make_shared<const std::vector<uint8_t>>(std::move(action.actions))});
     }
     timeline->frames.push_back(std::move(frame));
     timeline->totalFrames = 1;
@@ -361,7 +350,8 @@ class Loader {
     c.kind = Character::Kind::Sprite;
     c.timeline = timeline;
     c.button = true;
-    movie_.characters[id] = c;
+    c.behaviour = std::move(behaviour);
+    movie_.characters[definition.id] = c;
   }
 
   Movie& movie_;

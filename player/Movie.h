@@ -121,7 +121,11 @@ struct EditTextData {
 struct ClipEvent {
   enum : uint32_t {
     kLoad = 0x0001, kEnterFrame = 0x0002, kUnload = 0x0004, kMouseMove = 0x0008, kMouseDown = 0x0010,
-    kMouseUp = 0x0020, kKeyDown = 0x0040, kKeyUp = 0x0080, kInitialize = 0x0200, kConstruct = 0x40000
+    kMouseUp = 0x0020, kKeyDown = 0x0040, kKeyUp = 0x0080, kInitialize = 0x0200, kPress = 0x0400,
+    kRelease = 0x0800, kReleaseOutside = 0x1000, kRollOver = 0x2000, kRollOut = 0x4000, kDragOver = 0x8000,
+    kDragOut = 0x10000, kConstruct = 0x40000,
+    // on(press) and the like: they make the clip act as a button
+    kButtonEvents = kPress | kRelease | kReleaseOutside | kRollOver | kRollOut | kDragOver | kDragOut
   };
   uint32_t events = 0;
   ActionBlock actions;
@@ -158,6 +162,23 @@ struct Timeline {
   std::shared_ptr<const swf::SoundStreamHead> stream;  // SoundStreamHead: the format of its blocks
 };
 
+// What a button does, beyond what it shows: its actions per transition and its hit area.
+struct ButtonBehaviour {
+  struct Action {
+    uint16_t transitions = 0;  // swf::ButtonTransition bits
+    uint8_t keyCode = 0;       // keyPress (swf::ButtonKeyCode); 0: none
+    ActionBlock actions;
+  };
+  std::vector<Action> actions;
+  // The characters of its hit state and where each is, in the button's coordinates.
+  struct HitShape {
+    uint16_t characterId = 0;
+    swf::Matrix matrix;
+  };
+  std::vector<HitShape> hitArea;
+  bool trackAsMenu = false;
+};
+
 struct Character {
   enum class Kind : uint8_t { Shape, Morph, Bitmap, Text, EditText, Sprite };
   Kind kind = Kind::Shape;
@@ -169,6 +190,7 @@ struct Character {
   std::shared_ptr<const render::Image> bitmap;
   swf::Rect bounds;  // twips; for a sprite, worked out from what it shows
   bool button = false;  // a button, shown as a sprite of its up state
+  std::shared_ptr<const ButtonBehaviour> behaviour;  // buttons: actions and hit area
 };
 
 class DeviceTextFonts;

@@ -470,6 +470,12 @@ void Player::SetClipboard(const std::string& text) {
   ctx_->input.clipboard = text.substr(0, kMaxStringLength);
 }
 
+void Player::WindowFocusLost() {
+  BeginInput();
+  DeliverWindowFocusLost(*ctx_, *root_);
+  EndTick();
+}
+
 void Player::Wheel(double lines) {
   BeginInput();
   DeliverWheel(*ctx_, *root_, std::isfinite(lines) ? std::clamp(lines, -1e6, 1e6) : 0.0);

@@ -126,6 +126,9 @@ class Player {
   // The mouse wheel turned by `lines` (positive: away from the user): Mouse's listeners'
   // onMouseWheel(lines). Thrown and left as the calls above.
   void Wheel(double lines);
+  // The window showing the movie lost the keyboard: the object whose focus the Tab key showed
+  // gets onRollOut, then the focus goes (onKillFocus). Thrown and left as the calls above.
+  void WindowFocusLost();
 
   // Sound: 44.1 kHz 16-bit stereo. After each Advance (and once for the first frame) the caller
   // asks how long the frame now shown lasts on the audio clock (FrameAudioLength, once per frame)

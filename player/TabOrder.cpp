@@ -93,7 +93,7 @@ void MoveFocusByTab(Machine& m, Clip& root, bool backwards) {
     const size_t i = size_t(here - order.begin());
     next = backwards ? (i + order.size() - 1) % order.size() : (i + 1) % order.size();
   }
-  MoveFocus(m, order[next], true);
+  MoveFocus(m, order[next], true, true);
 }
 
 }  // namespace player

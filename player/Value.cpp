@@ -259,7 +259,9 @@ std::string TypeOf(const Value& v) {
     case Value::Type::Object: return v.object->IsFunction() ? "function" : "object";
     case Value::Type::Display: {
       auto d = v.display.lock();
-      return d && d->clip ? "movieclip" : "object";
+      // A button's children live in a clip of ours, but a button is no movie clip to scripts.
+      const bool button = d && d->character != nullptr && d->character->button;
+      return d && d->clip && !button ? "movieclip" : "object";
     }
   }
   return "undefined";

@@ -613,6 +613,9 @@ void InitCoreObjects(Context& ctx, Object& global) {
   method(*objectProto, "addProperty", AddProperty);
   method(*objectProto, "watch", Watch);
   method(*objectProto, "unwatch", Unwatch);
+  // Movies before SWF 6 do not see these.
+  for (const char* name : {"hasOwnProperty", "isPropertyEnumerable", "isPrototypeOf"})
+    objectProto->flags[key(name)] |= Object::kFromSwf6;
   (void)object;
 
   klass("Function", ObjectCtor, functionProto);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "player/Drag.h"
 #include "player/Focus.h"
 #include "player/Text.h"
 #include "player/script/DisplayGeometry.h"
@@ -389,6 +390,14 @@ const std::unordered_map<std::string, MethodEntry>& Methods() {
       {"clear", {On::Clips, [](Machine& m, DisplayObject& d, Args&, Value&) {
                    Drawn(m, d, [](Drawing& g) { g.Clear(); }, true);
                  }}},
+      // startDrag([lockCenter, [left, top, right, bottom]]) and stopDrag()
+      {"startdrag", {On::Clips, [](Machine& m, DisplayObject& d, Args& a, Value&) {
+                       const bool lock = !a.empty() && ToBoolean(a[0], m.version);
+                       DragLimits limits;
+                       if (a.size() >= 5) limits = {m.Num(a[1]), m.Num(a[2]), m.Num(a[3]), m.Num(a[4])};
+                       StartDrag(m, d.shared_from_this(), lock, a.size() >= 5 ? &limits : nullptr);
+                     }}},
+      {"stopdrag", {On::Clips, [](Machine& m, DisplayObject&, Args&, Value&) { StopDrag(m); }}},
       {"gettextsnapshot", {On::Clips, [](Machine& m, DisplayObject& d, Args&, Value& out) {
                              out = NewTextSnapshot(m, Value::Display(d.shared_from_this()));
                            }}},
@@ -434,7 +443,8 @@ constexpr const char* kMethodNames[] = {
     "createEmptyMovieClip", "createTextField", "duplicateMovieClip", "swapDepths", "getDepth", "removeMovieClip",
     "removeTextField", "setMask", "getBytesLoaded", "getBytesTotal", "moveTo", "lineTo", "curveTo", "lineStyle",
     "beginFill", "beginGradientFill", "endFill", "clear", "setTextFormat", "setNewTextFormat", "getTextFormat",
-    "getNewTextFormat", "localToGlobal", "globalToLocal", "getBounds", "getRect", "hitTest", "getInstanceAtDepth", "getTextSnapshot", "replaceSel"};
+    "getNewTextFormat", "localToGlobal", "globalToLocal", "getBounds", "getRect", "hitTest", "getInstanceAtDepth", "getTextSnapshot", "replaceSel",
+    "startDrag", "stopDrag"};
 
 // Methods that movies before a SWF version do not see (the player version that brought them).
 struct MethodGate {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "player/Bounds.h"
+#include "player/Drag.h"
 #include "player/Focus.h"
 #include "player/Input.h"
 #include "player/Text.h"
@@ -138,19 +139,42 @@ bool SetSoundBufferTime(Machine& m, DisplayObject&, const Value& v) {
   return true;
 }
 
-// _focusrect: null until a script sets it; an object sets it off.
-bool GetFocusRect(Machine&, DisplayObject& d, Value& out) {
+// _focusrect. The player's own setting (whether focus is shown) is what a main timeline reads
+// and writes, and what every object reads and writes before SWF 6, as the number 1 or 0; from SWF 6
+// other objects keep their own, null until a script sets it.
+bool SharesFocusRect(Machine& m, const DisplayObject& d) { return m.version < 6 || d.parent == nullptr; }
+
+bool GetFocusRect(Machine& m, DisplayObject& d, Value& out) {
+  if (SharesFocusRect(m, d)) {
+    const bool shown = m.ctx.input.focusRectShown;
+    out = m.version < 6 ? Value::Number(shown ? 1 : 0) : Value::Bool(shown);
+    return true;
+  }
   out = d.focusRect < 0 ? Value::Null() : Value::Bool(d.focusRect != 0);
   return true;
 }
 
 bool SetFocusRect(Machine& m, DisplayObject& d, const Value& v) {
-  if (v.type == Value::Type::Object) {
-    d.focusRect = 0;
+  if (v.IsUndefined() || v.type == Value::Type::Null) {
+    // The player's setting stays; an object's own goes back to none.
+    if (!SharesFocusRect(m, d)) d.focusRect = -1;
     return true;
   }
-  double x = ToNumber(v, m.version);
-  if (!std::isnan(x)) d.focusRect = x != 0 ? 1 : 0;
+  if (!SharesFocusRect(m, d)) {
+    d.focusRect = ToBoolean(v, m.version) ? 1 : 0;
+    return true;
+  }
+  // The player's setting takes a number: anything but 0 shows focus, what is no number (NaN, a
+  // string that reads as none) leaves it; an object hides it, unasked for its value.
+  bool shown = false;
+  if (v.type == Value::Type::Boolean) {
+    shown = v.boolean;
+  } else if (v.type == Value::Type::Number || v.type == Value::Type::String) {
+    const double x = v.type == Value::Type::Number ? v.number : ToNumber(v, 7);
+    if (std::isnan(x)) return true;
+    shown = x != 0;
+  }
+  m.ctx.input.focusRectShown = shown;
   return true;
 }
 
@@ -360,7 +384,7 @@ const std::unordered_map<std::string, Property>& Properties() {
                          SetSoundBufferTime}},
       {"_focusrect", {GetFocusRect, SetFocusRect}},
       {"_url", {[](Machine&, DisplayObject&, Value& out) { out = Value::String(""); return true; }, ReadOnly}},
-      {"_droptarget", {[](Machine&, DisplayObject&, Value& out) { out = Value::String(""); return true; }, nullptr}},
+      {"_droptarget", {[](Machine& m, DisplayObject& d, Value& out) { out = Value::String(DropTargetOf(m.ctx, d)); return true; }, nullptr}},
       {"opaquebackground", {[](Machine&, DisplayObject& d, Value& out) {
                               out = d.hasBackground ? Rgb(d.background) : Value::Null();
                               return true;

@@ -134,6 +134,7 @@ class Executor {
   void OpCloneSprite(const swf::ActionRecord& r);
   void OpRemoveSprite(const swf::ActionRecord& r);
   void OpStartDrag(const swf::ActionRecord& r);
+  void OpEndDrag(const swf::ActionRecord& r);
 
  private:
   // Runs records from `begin` while the position stays in [begin, end) and no Return came.

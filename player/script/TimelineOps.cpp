@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "player/Drag.h"
 #include "player/Sounds.h"
 #include "player/script/Executor.h"
 #include "player/script/LoadVarsObject.h"
@@ -33,6 +34,7 @@ const std::vector<OpEntry>& TimelineOps() {
       {ActionCode::CloneSprite, &Executor::OpCloneSprite},
       {ActionCode::RemoveSprite, &Executor::OpRemoveSprite},
       {ActionCode::StartDrag, &Executor::OpStartDrag},
+      {ActionCode::EndDrag, &Executor::OpEndDrag},
   };
   return ops;
 }
@@ -298,12 +300,22 @@ void Executor::OpRemoveSprite(const ActionRecord&) {
   if (d) CallDisplayMethod(m_, *d, "removeMovieClip", none, out);
 }
 
+// startDrag(target, lockCenter[, left, top, right, bottom])
 void Executor::OpStartDrag(const ActionRecord&) {
-  Pop();
-  Pop();
-  if (ToBoolean(Pop(), m_.version)) {
-    for (int i = 0; i < 4; ++i) Pop();
+  Value target = Pop();
+  const bool lock = ToBoolean(Pop(), m_.version);
+  const bool limited = ToBoolean(Pop(), m_.version);
+  DragLimits limits;
+  if (limited) {
+    limits.bottom = m_.Num(Pop());
+    limits.right = m_.Num(Pop());
+    limits.top = m_.Num(Pop());
+    limits.left = m_.Num(Pop());
   }
+  auto d = target.type == Value::Type::Display ? target.Target() : Hold(ResolvePath(m_.Str(target)));
+  if (d) StartDrag(m_, d, lock, limited ? &limits : nullptr);
 }
+
+void Executor::OpEndDrag(const ActionRecord&) { StopDrag(m_); }
 
 }  // namespace player

@@ -694,8 +694,11 @@ TEST(Script, ClipPropertiesKeepWhatTheirStorageHolds) {
       {"_quality of no name changes nothing", get(set(Asm(), 19, Asm().Str("abc")), 19), "HIGH"},
       {"_quality by name", get(set(Asm(), 19, Asm().Str("best")), 16), "2"},
       {"_soundbuftime in whole seconds", get(set(Asm(), 18, Asm().Num(1.5)), 18), "1"},
-      {"_focusrect null until set", get(Asm(), 17), "null"},
-      {"_focusrect from a number", get(set(Asm(), 17, Asm().Num(2)), 17), "true"},
+      {"_focusrect of a main timeline is the player's, shown at first", get(Asm(), 17), "true"},
+      {"_focusrect from a number", get(set(Asm(), 17, Asm().Num(0)), 17), "false"},
+      {"_focusrect from a string that is no number keeps the last", get(set(set(Asm(), 17, Asm().Num(0)), 17, Asm().Str("x")), 17), "false"},
+      {"_focusrect from a string of a number", get(set(set(Asm(), 17, Asm().Num(0)), 17, Asm().Str("10")), 17), "true"},
+      {"_focusrect of undefined keeps the last", get(set(set(Asm(), 17, Asm().Num(0)), 17, Asm().Push({3})), 17), "false"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = Traced(c.code, 8);

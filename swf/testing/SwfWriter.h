@@ -263,6 +263,39 @@ class TagStream {
     b.U8(0);
     Tag(34, b.bytes);
   }
+  // DefineButton2 with actions: the records as Button2 takes them, then per action its condition
+  // word (transition bits, key code << 9) and its action bytes (an End is added).
+  static std::vector<uint8_t> Button2Body(uint16_t id, const std::vector<std::array<int, 5>>& records,
+                                          const std::vector<std::pair<unsigned, std::vector<uint8_t>>>& actions,
+                                          bool trackAsMenu = false) {
+    BitWriter b;
+    b.U16(id);
+    b.U8(trackAsMenu ? 1 : 0);
+    BitWriter rest;
+    for (const auto& r : records) {
+      rest.U8(unsigned(r[0]));
+      rest.U16(unsigned(r[1]));
+      rest.U16(unsigned(r[2]));
+      rest.Translate(r[3] * 20, r[4] * 20);
+      rest.U8(0);
+    }
+    rest.U8(0);
+    b.U16(actions.empty() ? 0 : unsigned(rest.bytes.size()) + 2);
+    b.bytes.insert(b.bytes.end(), rest.bytes.begin(), rest.bytes.end());
+    for (size_t i = 0; i < actions.size(); ++i) {
+      const std::vector<uint8_t>& code = actions[i].second;
+      const bool last = i + 1 == actions.size();
+      b.U16(last ? 0 : unsigned(code.size()) + 5);
+      b.U16(actions[i].first);
+      b.bytes.insert(b.bytes.end(), code.begin(), code.end());
+      b.U8(0);
+    }
+    return b.bytes;
+  }
+  void Button2(uint16_t id, const std::vector<std::array<int, 5>>& records,
+               const std::vector<std::pair<unsigned, std::vector<uint8_t>>>& actions, bool trackAsMenu = false) {
+    Tag(34, Button2Body(id, records, actions, trackAsMenu));
+  }
   // DefineText: one record in `font` at `height` twips, starting at x, y twips, glyph indices with
   // their advances (twips).
   void Text(uint16_t id, uint16_t font, int height, Rgb color, int x, int y,

@@ -63,6 +63,9 @@ void Deliver(player::Player& player, const InputBatch& batch, const FrameRequest
       case InputEvent::Kind::Wheel:
         player.Wheel(e.lines);
         break;
+      case InputEvent::Kind::FocusLost:
+        player.WindowFocusLost();
+        break;
     }
   }
 }

@@ -173,8 +173,10 @@ std::vector<InputBatch> ParseInputScript(const std::string& text) {
     } else if (kind == "MouseWheel") {
       event.kind = InputEvent::Kind::Wheel;
       ReadWheel(e, i, event);
-    } else if (kind == "FocusGained" || kind == "FocusLost") {
-      continue;  // the window's focus: the movie is not told
+    } else if (kind == "FocusLost") {
+      event.kind = InputEvent::Kind::FocusLost;
+    } else if (kind == "FocusGained") {
+      continue;  // the movie is not told
     } else {
       Fail(i, "unknown event type \"" + kind + "\"");
     }

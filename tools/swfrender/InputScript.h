@@ -11,7 +11,8 @@
 //                                   | "Paste" | "MoveLeft" | "MoveRight" | "MoveLeftLine" | "MoveRightLine"}
 //   {"type": "SetClipboardText", "text": "..."}        fills the player's own clipboard
 //   {"type": "MouseWheel", "delta": {"Lines": n} | {"Pixels": n}}
-//   {"type": "FocusGained" | "FocusLost"}              the window's focus: read, changes nothing
+//   {"type": "FocusLost"}                              the window lost the keyboard
+//   {"type": "FocusGained"}                            and got it back: changes nothing
 //   {"type": "Wait"}
 // Positions are pixels of the picture swfrender draws (its --size; the stage's size without it).
 // A wheel turned by pixels counts a line for every kPixelsPerWheelLine pixels.
@@ -26,7 +27,9 @@
 namespace swfrender {
 
 struct InputEvent {
-  enum class Kind { PointerMove, PointerDown, PointerUp, KeyDown, KeyUp, TypeText, EditText, SetClipboard, Wheel };
+  enum class Kind {
+    PointerMove, PointerDown, PointerUp, KeyDown, KeyUp, TypeText, EditText, SetClipboard, Wheel, FocusLost
+  };
   Kind kind = Kind::PointerMove;
   double x = 0, y = 0;  // pointer events
   bool mainButton = true;  // pointer down and up: the left (main) button

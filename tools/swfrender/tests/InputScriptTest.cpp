@@ -41,16 +41,17 @@ TEST(InputScript, TextClipboardAndWheelEventsAreRead) {
     {"type": "MouseWheel", "delta": {"Lines": -3}}, {"type": "MouseWheel", "delta": {"Pixels": 80}}])");
   ASSERT_EQ(batches.size(), 1u);
   const auto& b = batches[0];
-  ASSERT_EQ(b.size(), 5u);  // the window's focus is not the movie's business
+  ASSERT_EQ(b.size(), 6u);  // the window losing the keyboard is told; getting it back is not
   EXPECT_EQ(b[0].kind, InputEvent::Kind::TypeText);
   EXPECT_EQ(b[0].text, "\xC4\x85");
   EXPECT_EQ(b[1].kind, InputEvent::Kind::EditText);
   EXPECT_EQ(b[1].command, player::TextCommand::Paste);
   EXPECT_EQ(b[2].kind, InputEvent::Kind::SetClipboard);
   EXPECT_EQ(b[2].text, "pass word");
-  EXPECT_EQ(b[3].kind, InputEvent::Kind::Wheel);
-  EXPECT_EQ(b[3].lines, -3);
-  EXPECT_EQ(b[4].lines, 80 / swfrender::kPixelsPerWheelLine);
+  EXPECT_EQ(b[3].kind, InputEvent::Kind::FocusLost);
+  EXPECT_EQ(b[4].kind, InputEvent::Kind::Wheel);
+  EXPECT_EQ(b[4].lines, -3);
+  EXPECT_EQ(b[5].lines, 80 / swfrender::kPixelsPerWheelLine);
 }
 
 TEST(InputScript, KeysGiveTheCodesScriptsSee) {
