@@ -139,6 +139,20 @@ bool SetSoundBufferTime(Machine& m, DisplayObject&, const Value& v) {
 }
 
 // _focusrect: null until a script sets it; an object sets it off.
+// The address of the movie the object belongs to: that of the nearest loaded movie it is in.
+bool GetUrl(Machine&, DisplayObject& d, Value& out) {
+  const DisplayObject* o = &d;
+  for (int i = 0; o != nullptr && i < kMaxClipNesting + 2; ++i) {
+    if (o->clip && !o->clip->url.empty()) {
+      out = Value::String(o->clip->url);
+      return true;
+    }
+    o = o->parent != nullptr ? o->parent->owner : nullptr;
+  }
+  out = Value::String("");
+  return true;
+}
+
 bool GetFocusRect(Machine&, DisplayObject& d, Value& out) {
   out = d.focusRect < 0 ? Value::Null() : Value::Bool(d.focusRect != 0);
   return true;
@@ -359,7 +373,7 @@ const std::unordered_map<std::string, Property>& Properties() {
       {"_soundbuftime", {[](Machine& m, DisplayObject&, Value& out) { out = Value::Number(m.ctx.soundBufferSeconds); return true; },
                          SetSoundBufferTime}},
       {"_focusrect", {GetFocusRect, SetFocusRect}},
-      {"_url", {[](Machine&, DisplayObject&, Value& out) { out = Value::String(""); return true; }, ReadOnly}},
+      {"_url", {GetUrl, ReadOnly}},
       {"_droptarget", {[](Machine&, DisplayObject&, Value& out) { out = Value::String(""); return true; }, nullptr}},
       {"opaquebackground", {[](Machine&, DisplayObject& d, Value& out) {
                               out = d.hasBackground ? Rgb(d.background) : Value::Null();
