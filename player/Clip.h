@@ -303,6 +303,7 @@ struct Clip {
   Context& ctx;
   const Timeline& timeline;
   const Movie* movie;     // whose dictionary the timeline's characters come from
+  std::string url;        // where a loaded movie came from ("file:///" and its path); empty for others
   Clip* parent;           // null for the main timeline or once the parent is gone
   DisplayObject* owner;   // the display object showing this clip
   int nesting;

@@ -139,6 +139,20 @@ bool SetSoundBufferTime(Machine& m, DisplayObject&, const Value& v) {
   return true;
 }
 
+// The address of the movie the object belongs to: that of the nearest loaded movie it is in.
+bool GetUrl(Machine&, DisplayObject& d, Value& out) {
+  const DisplayObject* o = &d;
+  for (int i = 0; o != nullptr && i < kMaxClipNesting + 2; ++i) {
+    if (o->clip && !o->clip->url.empty()) {
+      out = Value::String(o->clip->url);
+      return true;
+    }
+    o = o->parent != nullptr ? o->parent->owner : nullptr;
+  }
+  out = Value::String("");
+  return true;
+}
+
 // _focusrect. The player's own setting (whether focus is shown) is what a main timeline reads
 // and writes, and what every object reads and writes before SWF 6, as the number 1 or 0; from SWF 6
 // other objects keep their own, null until a script sets it.
@@ -383,7 +397,7 @@ const std::unordered_map<std::string, Property>& Properties() {
       {"_soundbuftime", {[](Machine& m, DisplayObject&, Value& out) { out = Value::Number(m.ctx.soundBufferSeconds); return true; },
                          SetSoundBufferTime}},
       {"_focusrect", {GetFocusRect, SetFocusRect}},
-      {"_url", {[](Machine&, DisplayObject&, Value& out) { out = Value::String(""); return true; }, ReadOnly}},
+      {"_url", {GetUrl, ReadOnly}},
       {"_droptarget", {[](Machine& m, DisplayObject& d, Value& out) { out = Value::String(DropTargetOf(m.ctx, d)); return true; }, nullptr}},
       {"opaquebackground", {[](Machine&, DisplayObject& d, Value& out) {
                               out = d.hasBackground ? Rgb(d.background) : Value::Null();

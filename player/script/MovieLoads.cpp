@@ -105,9 +105,16 @@ bool Deliver(Context& ctx, Machine& m, MovieLoad& load) {
     movie = EmptyMovie();
   }
   Replace(ctx, *d, movie);
+  d->clip->url = "file:///" + path;
+  // A level's main timeline that a movie replaces has no name of its own any more.
+  const bool level = d.get() == ctx.stage || d->isLevel;
+  if (level) d->name.clear();
   // The pairs after '?' are the loaded movie's variables before its first frame runs.
   if (!query.empty()) DecodeVariables(m, target, query);
   Broadcast(m, load.loader, "onLoadStart", {target});
+  // The main movie replaced: the loader hears of progress as the new movie's stream opens too.
+  if (d.get() == ctx.stage)
+    Broadcast(m, load.loader, "onLoadProgress", {target, Value::Number(size), Value::Number(size)});
   Broadcast(m, load.loader, "onLoadProgress", {target, Value::Number(size), Value::Number(size)});
   Broadcast(m, load.loader, "onLoadComplete", {target, Value::Number(0)});
   return true;

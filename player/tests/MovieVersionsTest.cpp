@@ -14,9 +14,13 @@ namespace {
 using swf::testing::Asm;
 using swf::testing::TagStream;
 
-// The child's frame 1: g = _global; anObject = {}; list = [1, 2]; Label = "child".
+// The child's frame 1: g = _global; anObject = {}; list = [1, 2]; Label = "child";
+// function where() { return _target + " " + typeof getDepth; }
 std::vector<uint8_t> Child(int version) {
+  Asm where;
+  where.Str("").Num(11).Op(0x22).Str(" ").Op(0x47).Get("getDepth").Op(0x44).Op(0x47).Op(0x3E);
   Asm a;
+  a.Function("where", {}, where.code);
   a.Str("g").Get("_global").Op(0x1D);
   a.Str("anObject").Num(0).Op(0x43).Op(0x1D);
   a.Str("list").Num(2).Num(1).Num(2).Op(0x42).Op(0x1D);
@@ -97,6 +101,25 @@ TEST(MovieVersions, NamesMatchByTheRulesOfTheCodeThatReadsThem) {
       {8, 6, {"[object Object]", "undefined", "1,2", "undefined", "undefined"}},
       {6, 8, {"[object Object]", "[object Object]", "1,2", "child", "function"}},
       {8, 8, {"[object Object]", "undefined", "1,2", "undefined", "undefined"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TracedWithChild(c.root, c.child, probes), c.expected) << "SWF " << c.root << " loading SWF " << c.child;
+}
+
+TEST(MovieVersions, FunctionsRunWhereTheCallersRulesPutThem) {
+  // holder.where(); w = holder.where; w(); holder._url
+  Asm plain;
+  plain.Str("w").Get("holder").Str("where").Op(0x4E).Op(0x1D).Num(0).Str("w").Op(0x3D);
+  const std::vector<Asm> probes = {Asm().Num(0).Get("holder").Str("where").Op(0x52), plain, Holder("_url")};
+  struct Case {
+    int root, child;
+    std::vector<std::string> expected;
+  } cases[] = {
+      // SWF 5 code has no closures: a function called plainly runs on the caller's timeline,
+      // by the caller's movie's rules (getDepth came with SWF 6).
+      {5, 6, {"/holder function", "/ undefined", "file:///child.swf"}},
+      {6, 6, {"/holder function", "/holder function", "file:///child.swf"}},
+      {6, 5, {"/holder undefined", "/ function", "file:///child.swf"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TracedWithChild(c.root, c.child, probes), c.expected) << "SWF " << c.root << " loading SWF " << c.child;
