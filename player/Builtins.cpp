@@ -19,6 +19,7 @@
 #include "player/script/ContextMenuObjects.h"
 #include "player/script/NetObjects.h"
 #include "player/script/SystemObjects.h"
+#include "player/script/ArrayMethods.h"
 #include "player/script/CoreObjects.h"
 #include "player/script/DateObject.h"
 #include "player/script/InputObjects.h"
@@ -434,28 +435,13 @@ bool CallStringMethod(Machine& m, const std::string& s, const std::string& name,
 }
 
 bool CallArrayMethod(Machine& m, Object& a, const std::string& name, std::vector<Value>& args, Value& out) {
-  if (name == "push") {
-    if (a.elements.size() + args.size() > 100000 || int(args.size()) > m.ctx.objectBudget) return true;
-    m.ctx.objectBudget -= int(args.size());
-    for (auto& v : args) a.elements.push_back(v);
-    out = Value::Number(double(a.elements.size()));
-  } else if (name == "pop") {
-    if (!a.elements.empty()) {
-      out = a.elements.back();
-      a.elements.pop_back();
-    }
-  } else if (name == "shift") {
-    if (!a.elements.empty()) {
-      m.Charge(a.elements.size());
-      out = a.elements.front();
-      a.elements.erase(a.elements.begin());
-    }
-  } else if (name == "join" || name == "toString") {
-    out = Value::String(m.Join(a, name == "join" && !args.empty() ? m.Str(args[0]) : ","));
-  } else {
-    return false;
+  // The Array.prototype methods of that name, even where a script took them off the prototype.
+  for (const auto& [method, f] : ArrayPrototypeMethods()) {
+    if (name != method) continue;
+    out = f(m, Value::Obj(&a), args);
+    return true;
   }
-  return true;
+  return false;
 }
 
 void InitGlobals(Context& ctx) {

@@ -4,6 +4,7 @@
 
 #include "player/Buttons.h"
 #include "player/Drag.h"
+#include "player/ArrayElements.h"
 #include "player/Focus.h"
 #include "player/Script.h"
 #include "player/TabOrder.h"
@@ -61,7 +62,7 @@ void NotifyListeners(Context& ctx, Clip& root, const InputEventNames& event, con
     Value source = m.GetMember(Value::Obj(ctx.globals), event.source);
     Value list = m.GetMember(source, "_listeners");
     if (list.type != Value::Type::Object || !list.object->isArray) return;
-    const std::vector<Value> listeners = list.object->elements;
+    const std::vector<Value> listeners = ElementValues(*list.object);
     for (const Value& listener : listeners) {
       if (ctx.halted || ctx.actionBudget <= 0) return;
       try {

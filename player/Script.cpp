@@ -356,7 +356,6 @@ void CollectGarbage(Context& ctx) {
   size_t held = 0;
   auto count = [&held](const Object& o) {
     for (const auto& p : o.props) held += p.first.size() + p.second.string.size();
-    for (const auto& e : o.elements) held += e.string.size();
   };
   ctx.heap.ForEach(count);
   if (held > kMaxHeldStrings) ctx.halted = true;

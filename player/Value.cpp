@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <set>
 
+#include "player/ArrayElements.h"
 #include "player/Clip.h"
 
 namespace player {
@@ -37,7 +39,6 @@ void Heap::Mark(Object* start) {
       if (v.type == Value::Type::Object && v.object != nullptr && !v.object->marked) work.push_back(v.object);
     };
     for (const auto& p : o->props) add(p.second);
-    for (const auto& e : o->elements) add(e);
     for (const auto& s : o->slots) add(s);
     add(o->boxed);
     add(o->superThis);
@@ -65,11 +66,12 @@ void Heap::Sweep() {
 void Object::CompactOrder() {
   std::set<std::string> seen;
   std::vector<std::string> kept;
-  for (auto& name : order) {
-    if ((props.count(name) != 0 || accessors.count(name) != 0) && seen.insert(name).second)
-      kept.push_back(std::move(name));
+  // A name deleted and set again comes where it was set last.
+  for (auto name = order.rbegin(); name != order.rend(); ++name) {
+    if ((props.count(*name) != 0 || accessors.count(*name) != 0) && seen.insert(*name).second)
+      kept.push_back(std::move(*name));
   }
-  order = std::move(kept);
+  order.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
 }
 
 // Fifteen significant digits, as the original player prints numbers: positional between 1e-5
@@ -203,9 +205,10 @@ std::string ToString(const Value& v, int version) {
       if (!v.object->isArray) return "[object Object]";
       // Elements only one level deep: nested arrays would let a string grow without bound.
       std::string out;
-      for (size_t i = 0; i < v.object->elements.size() && out.size() < 65536; ++i) {
+      const std::vector<Value> elements = ElementValues(*v.object);
+      for (size_t i = 0; i < elements.size() && out.size() < 65536; ++i) {
         if (i > 0) out += ',';
-        const Value& e = v.object->elements[i];
+        const Value& e = elements[i];
         if (e.type != Value::Type::Object) out += ToString(e, version);
       }
       return out;

@@ -75,9 +75,10 @@ struct FunctionCode {
 struct Object {
   std::map<std::string, Value> props;
   std::vector<std::string> order;  // names in the order they were first set (for-in goes by it)
-  bool isArray = false;
-  std::vector<Value> elements;  // arrays
-  Object* proto = nullptr;      // __proto__
+  bool isArray = false;  // elements are members named by index (player/ArrayElements.h)
+  // __proto__ when it holds an object. It holds any value a script gives it: another one is kept
+  // as the plain member "__proto__" (kProtoKey), and the object then inherits nothing.
+  Object* proto = nullptr;
   // Functions: script code with the scope it was defined in, or native code.
   std::shared_ptr<const FunctionCode> code;
   std::vector<Object*> scope;             // activations around the definition, outermost first
@@ -123,6 +124,10 @@ struct Object {
   bool marked = false;
 
   static constexpr uint16_t kDontEnum = 1, kDontDelete = 2, kReadOnly = 4;
+  static constexpr const char* kProtoKey = "__proto__";
+  // __proto__ is neither enumerable nor deletable until ASSetPropFlags says otherwise.
+  static constexpr uint16_t kProtoFlags = kDontEnum | kDontDelete;
+  static bool IsProtoKey(const std::string& key) { return key.size() == 9 && key == kProtoKey; }
   // Members that movies of older versions do not see: they read as absent there.
   static constexpr uint16_t kFromSwf6 = 0x80, kFromSwf7 = 0x400, kFromSwf8 = 0x1000, kFromSwf9 = 0x2000,
                             kFromSwf10 = 0x4000;
@@ -132,9 +137,9 @@ struct Object {
   }
   bool Hidden(const std::string& key, int version) const { return HiddenIn(Flags(key), version); }
   uint16_t Flags(const std::string& key) const {
-    if (flags.empty()) return 0;
+    if (flags.empty()) return IsProtoKey(key) ? kProtoFlags : 0;
     auto it = flags.find(key);
-    return it == flags.end() ? 0 : it->second;
+    return it != flags.end() ? it->second : IsProtoKey(key) ? kProtoFlags : 0;
   }
 
   bool IsFunction() const { return code != nullptr || native != nullptr || superBase != nullptr; }

@@ -1,5 +1,6 @@
 #include "player/script/Broadcaster.h"
 
+#include "player/ArrayElements.h"
 #include "player/script/Support.h"
 
 namespace player {
@@ -30,15 +31,20 @@ bool Drop(std::vector<Value>& items, const Value& listener) {
 Value AddListener(Machine& m, const Value& self, Args& a) {
   Object* list = ListOf(m, self);
   if (list == nullptr || a.empty()) return Value::Bool(true);
-  Drop(list->elements, a[0]);
-  if (list->elements.size() < kMaxListeners) list->elements.push_back(a[0]);
+  std::vector<Value> items = ElementValues(*list);
+  Drop(items, a[0]);
+  if (items.size() < kMaxListeners) items.push_back(a[0]);
+  InitArray(*list, std::move(items));
   return Value::Bool(true);
 }
 
 Value RemoveListener(Machine& m, const Value& self, Args& a) {
   Object* list = ListOf(m, self);
   if (list == nullptr || a.empty()) return Value::Bool(false);
-  return Value::Bool(Drop(list->elements, a[0]));
+  std::vector<Value> items = ElementValues(*list);
+  if (!Drop(items, a[0])) return Value::Bool(false);
+  InitArray(*list, std::move(items));
+  return Value::Bool(true);
 }
 
 // broadcastMessage(name, args...): name(args...) on every listener that has it, in list order;
@@ -47,7 +53,7 @@ Value BroadcastMessage(Machine& m, const Value& self, Args& a) {
   Object* list = ListOf(m, self);
   if (list == nullptr || a.empty()) return Value();
   const std::string name = m.Str(a[0]);
-  const std::vector<Value> each = list->elements;
+  const std::vector<Value> each = ElementValues(*list);
   for (const Value& listener : each) {
     Args copy(a.begin() + 1, a.end());
     m.CallMethod(listener, name, copy);
@@ -60,7 +66,7 @@ Value BroadcastMessage(Machine& m, const Value& self, Args& a) {
 Object* NewListenerArray(Context& ctx) {
   Object* list = ctx.heap.New();
   if (list == nullptr) return nullptr;
-  list->isArray = true;
+  InitArray(*list, {});
   list->proto = ctx.arrayProto;
   return list;
 }

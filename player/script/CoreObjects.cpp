@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "player/ArrayElements.h"
+#include "player/script/ArrayMethods.h"
 #include "player/script/Executor.h"
 #include "player/script/Support.h"
 
@@ -16,25 +18,11 @@ namespace {
 using Args = std::vector<Value>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-Object* ArrayOf(const Value& self) {
-  return self.type == Value::Type::Object && self.object->isArray ? self.object : nullptr;
-}
-
-// Array work is charged to the tick and bounded in size.
-bool Grow(Machine& m, Object& a, size_t more) {
-  if (a.elements.size() + more > kMaxElements || more > size_t(std::max(0, m.ctx.objectBudget))) return false;
-  m.ctx.objectBudget -= int(more);
+// The elements of an array argument; false for anything else.
+bool ListOf(const Value& v, std::vector<Value>& out) {
+  if (v.type != Value::Type::Object || !v.object->isArray) return false;
+  out = ElementValues(*v.object);
   return true;
-}
-
-// A relative index of slice and splice: negative counts from the end; clamped to [0, size].
-size_t Relative(Machine& m, Args& args, size_t i, size_t size, size_t fallback) {
-  if (i >= args.size() || args[i].IsUndefined()) return fallback;
-  double v = m.Num(args[i]);
-  if (std::isnan(v)) return 0;
-  v = std::trunc(v);
-  if (v < 0) v = std::max(0.0, double(size) + v);
-  return size_t(std::min(v, double(size)));
 }
 
 // --- Object
@@ -75,11 +63,8 @@ Value HasOwnProperty(Machine& m, const Value& self, Args& a) {
   Object* o = OwnObject(self);
   if (o == nullptr || a.empty()) return Value::Bool(false);
   std::string name = m.Str(a[0]);
-  if (o->isArray) {
-    size_t i = 0;
-    if (ArrayIndex(name, i)) return Value::Bool(i < o->elements.size());
-  }
   std::string key = m.Key(name);
+  if (Object::IsProtoKey(key) && o->proto != nullptr) return Value::Bool(true);
   return Value::Bool(o->props.count(key) != 0 || o->accessors.count(key) != 0);
 }
 
@@ -111,12 +96,13 @@ Value AddProperty(Machine& m, const Value& self, Args& a) {
   Value setter = a.size() > 2 ? a[2] : Value();
   if (!IsFunction(setter) && setter.type != Value::Type::Null) return Value::Bool(false);
   std::string key = m.Key(name);
+  const bool had = o->accessors.count(key) != 0;
   Object::Accessor& accessor = o->accessors[key];
   auto plain = o->props.find(key);
   if (plain != o->props.end()) accessor.stored = plain->second;
   accessor.get = a[1];
   accessor.set = IsFunction(setter) ? setter : Value();
-  if (plain == o->props.end()) o->order.push_back(key);
+  if (plain == o->props.end() && !had) o->order.push_back(key);
   o->props.erase(key);
   return Value::Bool(true);
 }
@@ -146,8 +132,8 @@ Value AsSetPropFlags(Machine& m, const Value&, Args& a) {
   if (a[1].type == Value::Type::Null) {
     for (const auto& p : o->props) names.push_back(p.first);
     for (const auto& p : o->accessors) names.push_back(p.first);
-  } else if (Object* list = ArrayOf(a[1])) {
-    for (const auto& e : list->elements) names.push_back(m.Key(m.Str(e)));
+  } else if (std::vector<Value> list; ListOf(a[1], list)) {
+    for (const auto& e : list) names.push_back(m.Key(m.Str(e)));
   } else {
     std::string all = m.Str(a[1]);
     size_t start = 0;
@@ -160,7 +146,7 @@ Value AsSetPropFlags(Machine& m, const Value&, Args& a) {
   }
   for (const auto& key : names) {
     uint16_t f = uint16_t((o->Flags(key) & ~clear) | set);
-    if (f == 0) {
+    if (f == 0 && !Object::IsProtoKey(key)) {
       o->flags.erase(key);
     } else {
       o->flags[key] = f;
@@ -195,9 +181,9 @@ Value FunctionApply(Machine& m, const Value& self, Args& a) {
   if (thisArg.type == Value::Type::Null || thisArg.IsUndefined()) thisArg = Value::Obj(m.ctx.globals);
   Args rest;
   if (a.size() > 1) {
-    if (Object* list = ArrayOf(a[1])) {
-      size_t n = std::min(list->elements.size(), kMaxArgs);
-      rest.assign(list->elements.begin(), list->elements.begin() + long(n));
+    if (std::vector<Value> list; ListOf(a[1], list)) {
+      size_t n = std::min(list.size(), kMaxArgs);
+      rest.assign(list.begin(), list.begin() + long(n));
     } else if (a[1].type == Value::Type::Object) {
       // Any object with a length lends its members 0 .. length - 1.
       double length = m.Num(m.GetMember(a[1], "length"));
@@ -206,228 +192,6 @@ Value FunctionApply(Machine& m, const Value& self, Args& a) {
     }
   }
   return m.Call(self, thisArg, rest);
-}
-
-// --- Array
-
-Value ArrayCtor(Machine& m, const Value& self, Args& a) {
-  Value made;
-  if (a.size() == 1 && a[0].type == Value::Type::Number) {
-    double n = a[0].number;
-    std::vector<Value> elements(n > 0 && n <= 1000 ? size_t(n) : 0);
-    made = m.NewArray(std::move(elements));
-  } else {
-    made = m.NewArray(a);
-  }
-  // super(...) from a subclass: the object being made becomes the array.
-  if (m.constructing && self.type == Value::Type::Object && !self.object->isArray && !self.object->IsFunction() &&
-      made.type == Value::Type::Object) {
-    self.object->isArray = true;
-    self.object->elements = std::move(made.object->elements);
-    return self;
-  }
-  return made;
-}
-
-Value ArrayPush(Machine& m, const Value& self, Args& a) {
-  Object* o = ArrayOf(self);
-  if (o == nullptr || !Grow(m, *o, a.size())) return Value();
-  for (auto& v : a) o->elements.push_back(v);
-  return Value::Number(double(o->elements.size()));
-}
-
-Value ArrayUnshift(Machine& m, const Value& self, Args& a) {
-  Object* o = ArrayOf(self);
-  if (o == nullptr || !Grow(m, *o, a.size())) return Value();
-  m.Charge(o->elements.size());
-  o->elements.insert(o->elements.begin(), a.begin(), a.end());
-  return Value::Number(double(o->elements.size()));
-}
-
-Value ArrayPop(Machine&, const Value& self, Args&) {
-  Object* o = ArrayOf(self);
-  if (o == nullptr || o->elements.empty()) return Value();
-  Value v = o->elements.back();
-  o->elements.pop_back();
-  return v;
-}
-
-Value ArrayShift(Machine& m, const Value& self, Args&) {
-  Object* o = ArrayOf(self);
-  if (o == nullptr || o->elements.empty()) return Value();
-  m.Charge(o->elements.size());
-  Value v = o->elements.front();
-  o->elements.erase(o->elements.begin());
-  return v;
-}
-
-Value ArrayJoin(Machine& m, const Value& self, Args& a) {
-  Object* o = ArrayOf(self);
-  if (o == nullptr) return Value();
-  std::string sep = a.empty() || a[0].IsUndefined() ? "," : m.Str(a[0]);
-  return Value::String(m.Join(*o, sep));
-}
-
-Value ArrayToString(Machine& m, const Value& self, Args&) {
-  Object* o = ArrayOf(self);
-  if (o == nullptr) return Value::String("[object Object]");
-  return Value::String(m.Join(*o, ","));
-}
-
-Value ArrayReverse(Machine& m, const Value& self, Args&) {
-  Object* o = ArrayOf(self);
-  if (o == nullptr) return Value();
-  m.Charge(o->elements.size());
-  std::reverse(o->elements.begin(), o->elements.end());
-  return self;
-}
-
-Value ArraySlice(Machine& m, const Value& self, Args& a) {
-  Object* o = ArrayOf(self);
-  if (o == nullptr) return Value();
-  size_t n = o->elements.size();
-  size_t from = Relative(m, a, 0, n, 0), to = Relative(m, a, 1, n, n);
-  std::vector<Value> out;
-  if (from < to) out.assign(o->elements.begin() + long(from), o->elements.begin() + long(to));
-  m.Charge(out.size());
-  return m.NewArray(std::move(out));
-}
-
-Value ArraySplice(Machine& m, const Value& self, Args& a) {
-  Object* o = ArrayOf(self);
-  if (o == nullptr || a.empty() || a[0].IsUndefined()) return Value();
-  size_t n = o->elements.size();
-  size_t from = Relative(m, a, 0, n, 0);
-  size_t count = n - from;
-  if (a.size() > 1) {
-    double c = m.Num(a[1]);
-    // A count that is no number, or a negative one, makes splice do nothing.
-    if (std::isnan(c) || c < 0) return Value();
-    count = size_t(std::min(c, double(n - from)));
-  }
-  std::vector<Value> removed(o->elements.begin() + long(from), o->elements.begin() + long(from + count));
-  size_t adding = a.size() > 2 ? a.size() - 2 : 0;
-  if (adding > count && !Grow(m, *o, adding - count)) return Value();
-  m.Charge(n);
-  o->elements.erase(o->elements.begin() + long(from), o->elements.begin() + long(from + count));
-  if (adding > 0) o->elements.insert(o->elements.begin() + long(from), a.begin() + 2, a.end());
-  return m.NewArray(std::move(removed));
-}
-
-Value ArrayConcat(Machine& m, const Value& self, Args& a) {
-  Object* o = ArrayOf(self);
-  if (o == nullptr) return Value();
-  std::vector<Value> out = o->elements;
-  for (const Value& v : a) {
-    if (Object* other = ArrayOf(v)) {
-      out.insert(out.end(), other->elements.begin(), other->elements.end());
-    } else {
-      out.push_back(v);
-    }
-    if (out.size() > kMaxElements) return Value();
-  }
-  m.Charge(out.size());
-  return m.NewArray(std::move(out));
-}
-
-// sort and sortOn options.
-constexpr int kCaseInsensitive = 1, kDescending = 2, kUniqueSort = 4, kReturnIndexedArray = 8, kNumeric = 16;
-
-// Compares two values as sort does without a compare function: as strings, or as numbers with
-// kNumeric; negative, zero or positive.
-int CompareValues(Machine& m, const Value& x, const Value& y, int options) {
-  if (options & kNumeric) {
-    double a = m.Num(x), b = m.Num(y);
-    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) == std::isnan(b) ? 0 : std::isnan(a) ? 1 : -1;
-    return a < b ? -1 : a > b ? 1 : 0;
-  }
-  std::string a = m.Str(x), b = m.Str(y);
-  if (options & kCaseInsensitive) {
-    a = Lower(a);
-    b = Lower(b);
-  }
-  return a < b ? -1 : a > b ? 1 : 0;
-}
-
-// Sorts `o` with `compare` (a < b: negative); applies the options; the result sort gives.
-Value SortBy(Machine& m, const Value& self, Object& o, int options,
-             const std::function<int(const Value&, const Value&)>& compare) {
-  std::vector<size_t> order(o.elements.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  m.Charge(order.size() * 4);
-  bool equalFound = false;
-  auto less = [&](size_t x, size_t y) {
-    int c = compare(o.elements[x], o.elements[y]);
-    if (c == 0) equalFound = true;
-    if (options & kDescending) c = -c;
-    return c < 0;
-  };
-  std::stable_sort(order.begin(), order.end(), less);
-  if ((options & kUniqueSort) && equalFound) return Value::Number(0);
-  if (options & kReturnIndexedArray) {
-    std::vector<Value> indices;
-    for (size_t i : order) indices.push_back(Value::Number(double(i)));
-    return m.NewArray(std::move(indices));
-  }
-  std::vector<Value> sorted;
-  sorted.reserve(order.size());
-  for (size_t i : order) sorted.push_back(o.elements[i]);
-  o.elements = std::move(sorted);
-  return self;
-}
-
-Value ArraySort(Machine& m, const Value& self, Args& a) {
-  Object* o = ArrayOf(self);
-  if (o == nullptr) return Value();
-  Value compareFn;
-  int options = 0;
-  size_t next = 0;
-  if (!a.empty() && IsFunction(a[0])) {
-    compareFn = a[0];
-    next = 1;
-  }
-  if (a.size() > next) options = ToInt32(m.Num(a[next]));
-  if (IsFunction(compareFn)) {
-    return SortBy(m, self, *o, options, [&](const Value& x, const Value& y) {
-      Args pair{x, y};
-      double r = m.Num(m.Call(compareFn, Value(), pair));
-      return r < 0 ? -1 : r > 0 ? 1 : 0;
-    });
-  }
-  return SortBy(m, self, *o, options, [&](const Value& x, const Value& y) { return CompareValues(m, x, y, options); });
-}
-
-// sortOn(field or fields, options or options per field)
-Value ArraySortOn(Machine& m, const Value& self, Args& a) {
-  Object* o = ArrayOf(self);
-  if (o == nullptr || a.empty()) return Value();
-  std::vector<std::string> fields;
-  std::vector<int> options;
-  if (Object* list = ArrayOf(a[0])) {
-    for (const auto& f : list->elements) fields.push_back(m.Str(f));
-  } else {
-    fields.push_back(m.Str(a[0]));
-  }
-  int common = 0;
-  if (a.size() > 1) {
-    if (Object* list = ArrayOf(a[1])) {
-      for (const auto& f : list->elements) options.push_back(ToInt32(m.Num(f)));
-    } else {
-      common = ToInt32(m.Num(a[1]));
-    }
-  }
-  if (options.size() != fields.size()) options.assign(fields.size(), common);
-  // Descending and the result form come from the first field's options.
-  int outer = common | (options.empty() ? 0 : options[0] & (kReturnIndexedArray | kUniqueSort));
-  if (!options.empty() && (options[0] & kDescending)) outer |= kDescending;
-  return SortBy(m, self, *o, outer & ~(kNumeric | kCaseInsensitive), [&](const Value& x, const Value& y) {
-    for (size_t i = 0; i < fields.size(); ++i) {
-      int c = CompareValues(m, m.GetMember(x, fields[i]), m.GetMember(y, fields[i]), options[i]);
-      if (i > 0 && (options[i] & kDescending) != (options[0] & kDescending)) c = -c;
-      if (c != 0) return c;
-    }
-    return 0;
-  });
 }
 
 // --- String
@@ -628,13 +392,8 @@ void InitCoreObjects(Context& ctx, Object& global) {
     return p;
   };
   ctx.arrayProto = proto();
-  if (Object* array = klass("Array", ArrayCtor, ctx.arrayProto)) {
-    Object& p = *ctx.arrayProto;
-    const std::pair<const char*, NativeFunction> methods[] = {
-        {"push", ArrayPush},       {"pop", ArrayPop},       {"shift", ArrayShift},   {"unshift", ArrayUnshift},
-        {"join", ArrayJoin},       {"toString", ArrayToString}, {"reverse", ArrayReverse}, {"slice", ArraySlice},
-        {"splice", ArraySplice},   {"concat", ArrayConcat}, {"sort", ArraySort},     {"sortOn", ArraySortOn}};
-    for (const auto& [name, f] : methods) method(p, name, f);
+  if (Object* array = klass("Array", ArrayConstructor, ctx.arrayProto)) {
+    for (const auto& [name, f] : ArrayPrototypeMethods()) method(*ctx.arrayProto, name, f);
     const std::pair<const char*, double> constants[] = {{"CASEINSENSITIVE", kCaseInsensitive},
                                                         {"DESCENDING", kDescending},
                                                         {"UNIQUESORT", kUniqueSort},

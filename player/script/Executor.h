@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "player/ArrayElements.h"
 #include "player/Script.h"
 #include "swf/Actions.h"
 
@@ -23,7 +24,6 @@ struct OutOfBudget {};
 constexpr size_t kMaxStack = 10000;
 constexpr size_t kMaxArgs = 256;
 constexpr int kMaxProtoChain = 256;
-constexpr size_t kMaxElements = 100000;
 
 std::shared_ptr<DisplayObject> Hold(DisplayObject* d);
 std::string Latin1ToUtf8(const std::string& bytes);

@@ -33,11 +33,9 @@ bool HasOwnLength(const Value& v) {
 
 // The enumerable own members, as for-in meets them (newest first).
 std::vector<std::string> OwnNames(Machine& m, Object& o) {
-  m.Charge(o.order.size() + o.elements.size());
+  m.Charge(o.order.size());
   o.CompactOrder();
-  std::vector<std::string> names;
-  for (size_t i = 0; i < o.elements.size(); ++i) names.push_back(NumberToString(double(i)));
-  for (const auto& name : o.order) names.push_back(name);
+  const std::vector<std::string>& names = o.order;
   std::vector<std::string> out;
   std::set<std::string> seen;
   for (auto it = names.rbegin(); it != names.rend(); ++it) {

@@ -1,5 +1,6 @@
 #include "player/script/FieldBroadcaster.h"
 
+#include "player/ArrayElements.h"
 #include "player/script/Broadcaster.h"
 #include "player/script/Support.h"
 
@@ -12,7 +13,7 @@ void StartFieldListeners(Context& ctx, DisplayObject& field, Object& vars) {
   if (ctx.arrayProto == nullptr || !held) return;
   Object* list = NewListenerArray(ctx);
   if (list == nullptr) return;
-  list->elements.push_back(Value::Display(held));
+  AppendElement(*list, Value::Display(held));
   SetBuiltin(ctx, vars, "_listeners", Value::Obj(list));
 }
 

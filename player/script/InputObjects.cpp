@@ -1,5 +1,6 @@
 #include "player/script/InputObjects.h"
 
+#include "player/ArrayElements.h"
 #include "player/script/Broadcaster.h"
 #include "player/script/Support.h"
 
@@ -85,7 +86,7 @@ Value SetDisplayState(Machine& m, const Value& self, Args& a) {
   slots[0] = Value::Bool(full);
   Value list = m.GetMember(self, "_listeners");
   if (list.type != Value::Type::Object) return Value();
-  const std::vector<Value> listeners = list.object->elements;  // a listener may change the list
+  const std::vector<Value> listeners = ElementValues(*list.object);  // a listener may change the list
   for (const Value& l : listeners) {
     Args args{Value::Bool(full)};
     m.CallMethod(l, "onFullScreen", args);

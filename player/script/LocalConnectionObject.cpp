@@ -5,6 +5,7 @@
 // {level: "error"} when nobody listened on the channel when it was sent or nobody listens now.
 #include "player/script/LocalConnectionObject.h"
 
+#include "player/ArrayElements.h"
 #include "player/script/Deferred.h"
 #include "player/script/Support.h"
 
@@ -73,7 +74,7 @@ Value Deliver(Machine& m, const Value&, Args& a) {
   m.CallMethod(a[0], "onStatus", status);
   if (!heard) return Value();
   Args args;
-  if (a[4].type == Value::Type::Object) args = a[4].object->elements;
+  if (a[4].type == Value::Type::Object) args = ElementValues(*a[4].object);
   m.CallMethod(listener, m.Str(a[2]), args);
   return Value();
 }

@@ -63,15 +63,18 @@ bool Machine::InstanceOf(const Value& v, const Value& ctor) {
 
 std::string Machine::Join(const Object& array, const std::string& separator) {
   std::string s;
-  Charge(array.elements.size());
+  // Any object joins as an array: its length (inherited ones too) and its own plain members.
+  double length = array.isArray ? ArrayLength(array) : Num(GetMember(Value::Obj(const_cast<Object*>(&array)), "length"));
+  const std::vector<Value> elements = ElementValues(array, length);
+  Charge(elements.size());
   // Nested arrays join too, a few levels deep: a string could otherwise grow without bound.
   if (joinDepth_ >= 4) return s;
   ++joinDepth_;
   try {
     // Arrays that hold themselves many times multiply the work: it stops with the tick's budget.
-    for (size_t i = 0; i < array.elements.size() && s.size() < kMaxStringLength && ctx.actionBudget > 0; ++i) {
+    for (size_t i = 0; i < elements.size() && s.size() < kMaxStringLength && ctx.actionBudget > 0; ++i) {
       if (i > 0) s += separator;
-      const Value& e = array.elements[i];
+      const Value& e = elements[i];
       if (e.type == Value::Type::Undefined && version >= 7) {
         s += "undefined";
       } else if (e.type != Value::Type::Undefined) {
@@ -140,9 +143,8 @@ Value Machine::NewArray(std::vector<Value> elements) {
   Object* o = NewObject();
   if (o == nullptr) return Value();
   ctx.objectBudget -= int(elements.size());
-  o->isArray = true;
   o->proto = ctx.arrayProto;
-  o->elements = std::move(elements);
+  InitArray(*o, std::move(elements));
   return Value::Obj(o);
 }
 
@@ -431,20 +433,17 @@ Value Machine::GetMember(const Value& object, const std::string& name) {
       return out;
     case Value::Type::Object: {
       Object* o = object.object;
-      // A getter that a script put on an array's length or element comes first.
-      if (o->isArray && !o->accessors.empty() && o->accessors.count(Key(name)) != 0 &&
-          FindMember(o, Key(name), object, out))
-        return out;
-      if (o->isArray) {
-        if (name == "length") return Value::Number(double(o->elements.size()));
-        size_t i = 0;
-        if (ArrayIndex(name, i)) return i < o->elements.size() ? o->elements[i] : Value();
-      }
       std::string key = Key(name);
       if (auto d = o->transformOf.lock(); d && key == "matrix") return MatrixObject(*this, d->matrix);
       if (auto d = o->transformOf.lock(); d && key == "colorTransform") return ColorTransformObject(*this, d->colors);
       // super.__proto__ is the superclass prototype's own __proto__.
-      if (key == "__proto__") return Value::Obj(o->superBase != nullptr && o->proto != nullptr ? o->proto->proto : o->proto);
+      if (Object::IsProtoKey(key)) {
+        if (o->superBase != nullptr) return Value::Obj(o->proto != nullptr ? o->proto->proto : nullptr);
+        if (o->proto != nullptr || o->accessors.count(key) != 0) return Value::Obj(o->proto);
+        // Another value a script gave it, or undefined once deleted.
+        auto it = o->props.find(key);
+        return it != o->props.end() ? it->second : Value();
+      }
       if (o->IsFunction() && key == "prototype" && o->props.find(key) == o->props.end()) {
         // Made on first use: a function's prototype holds its methods.
         if (Object* p = NewObject()) {
@@ -560,19 +559,15 @@ void Machine::SetMember(const Value& object, const std::string& name, const Valu
   Object* o = object.object;
   if (o->isArray) {
     size_t i = 0;
-    bool index = ArrayIndex(name, i);
-    if (name == "length" || index) {
-      size_t size = name == "length" ? size_t(std::max(0.0, std::min(Num(value), double(kMaxElements)))) : i + 1;
-      if (size > kMaxElements) return;
-      if (size > o->elements.size()) {
-        size_t more = size - o->elements.size();
-        if (more > size_t(std::max(0, ctx.objectBudget))) return;
-        ctx.objectBudget -= int(more);
-        o->elements.resize(size);
-      } else if (name == "length") {
-        o->elements.resize(size);
-      }
-      if (index) o->elements[i] = value;
+    if (name == "length") {
+      SetArrayLength(*o, Num(value));
+      return;
+    }
+    if (ArrayIndex(name, i)) {
+      SetOwn(o, name, object, value, name);
+      // The length follows an element set at or past it.
+      if (!(double(i) < ArrayLength(*o)) && (o->props.count(name) != 0 || o->accessors.count(name) != 0))
+        SetArrayLength(*o, double(i) + 1);
       return;
     }
   }
@@ -585,10 +580,19 @@ void Machine::SetMember(const Value& object, const std::string& name, const Valu
     SetColorTransform(*this, *d, value);
     return;
   }
-  if (key == "__proto__") {
-    // A chain may loop: every walk along it is bounded, and a lookup that finds no end ends the
-    // script (FindMember).
-    o->proto = value.type == Value::Type::Object ? value.object : nullptr;
+  if (Object::IsProtoKey(key)) {
+    // Watchers and flags apply as to any member. An object becomes the prototype; another value is
+    // kept as a plain member. A chain may loop: every walk along it is bounded, and a lookup that
+    // finds no end ends the script (FindMember).
+    SetOwn(o, key, object, value, name);
+    auto it = o->props.find(key);
+    if (it == o->props.end()) return;
+    if (it->second.type == Value::Type::Object) {
+      o->proto = it->second.object;
+      o->props.erase(it);
+    } else {
+      o->proto = nullptr;
+    }
     return;
   }
   SetOwn(o, key, object, value, name);

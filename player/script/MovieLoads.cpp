@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "player/ArrayElements.h"
 #include "player/LoadedContent.h"
 #include "player/script/LoadVarsObject.h"
 #include "player/script/Support.h"
@@ -31,7 +32,7 @@ Value BroadcastMessage(Machine& m, const Value& self, Args& a) {
   Value listeners = m.GetMember(self, "_listeners");
   if (a.empty() || listeners.type != Value::Type::Object) return Value();
   const std::string name = m.Str(a[0]);
-  std::vector<Value> each = listeners.object->elements;  // a handler may change the list
+  std::vector<Value> each = ElementValues(*listeners.object);  // a handler may change the list
   for (const Value& l : each) {
     Args copy(a.begin() + 1, a.end());
     m.CallMethod(l, name, copy);
@@ -160,20 +161,21 @@ Value UnloadClip(Machine& m, const Value& self, Args& a) {
 Value AddListener(Machine& m, const Value& self, Args& a) {
   Value listeners = m.GetMember(self, "_listeners");
   if (a.empty() || listeners.type != Value::Type::Object) return Value::Bool(false);
-  auto& list = listeners.object->elements;
+  std::vector<Value> list = ElementValues(*listeners.object);
   for (const Value& l : list)
     if (l.type == a[0].type && l.object == a[0].object && l.Target() == a[0].Target()) return Value::Bool(true);
-  if (list.size() < 1000) list.push_back(a[0]);
+  if (list.size() < 1000) AppendElement(*listeners.object, a[0]);
   return Value::Bool(true);
 }
 
 Value RemoveListener(Machine& m, const Value& self, Args& a) {
   Value listeners = m.GetMember(self, "_listeners");
   if (a.empty() || listeners.type != Value::Type::Object) return Value::Bool(false);
-  auto& list = listeners.object->elements;
+  std::vector<Value> list = ElementValues(*listeners.object);
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->type == a[0].type && it->object == a[0].object && it->Target() == a[0].Target()) {
       list.erase(it);
+      InitArray(*listeners.object, std::move(list));
       return Value::Bool(true);
     }
   }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "player/ArrayElements.h"
 #include "player/Text.h"
 #include "player/TextStyles.h"
 #include "player/script/TextFormatObject.h"
@@ -125,13 +126,15 @@ bool GradientPaint(Machine& m, std::vector<Value>& a, render::Paint& paint) {
   Object* alphas = a[2].type == Value::Type::Object ? a[2].object : nullptr;
   Object* ratios = a[3].type == Value::Type::Object ? a[3].object : nullptr;
   if (colors == nullptr || alphas == nullptr || ratios == nullptr) return false;
-  size_t count = std::min({colors->elements.size(), alphas->elements.size(), ratios->elements.size(), size_t(15)});
+  const std::vector<Value> colorList = ElementValues(*colors), alphaList = ElementValues(*alphas),
+                           ratioList = ElementValues(*ratios);
+  size_t count = std::min({colorList.size(), alphaList.size(), ratioList.size(), size_t(15)});
   if (count == 0) return false;
   render::Gradient& g = paint.gradient;
   for (size_t i = 0; i < count; ++i) {
     render::GradientStop stop;
-    stop.color = ToRgb(m, colors->elements[i]);
-    double alpha = m.Num(alphas->elements[i]), ratio = m.Num(ratios->elements[i]);
+    stop.color = ToRgb(m, colorList[i]);
+    double alpha = m.Num(alphaList[i]), ratio = m.Num(ratioList[i]);
     stop.color.a = uint8_t(std::isfinite(alpha) ? std::clamp(alpha, 0.0, 100.0) * 2.55 + 0.5 : 0);
     stop.ratio = uint8_t(std::isfinite(ratio) ? std::clamp(ratio, 0.0, 255.0) : 0);
     g.stops.push_back(stop);

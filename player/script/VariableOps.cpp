@@ -289,14 +289,13 @@ namespace {
 
 // Deletes o's own member `key` unless it is flagged DONT_DELETE; whether it did.
 bool DeleteOwn(Object* o, const std::string& key) {
-  if (o == nullptr || (o->Flags(key) & Object::kDontDelete)) return false;
-  bool done = o->props.erase(key) > 0;
-  done = o->accessors.erase(key) > 0 || done;
-  if (done) {
-    o->flags.erase(key);
-    o->spelling.erase(key);
+  if (o == nullptr) return false;
+  if (Object::IsProtoKey(key) && o->proto != nullptr && !(o->Flags(key) & Object::kDontDelete)) {
+    o->proto = nullptr;
+    DeletePlain(*o, key);
+    return true;
   }
-  return done;
+  return DeletePlain(*o, key);
 }
 
 }  // namespace
@@ -379,11 +378,9 @@ void Executor::OpEnumerate(const ActionRecord& r) {
   std::set<std::string> seen;
   int level = 0;
   for (Object* at = o; at != nullptr && level < kMaxProtoChain; at = at->proto, ++level) {
-    m_.Charge(at->order.size() + at->elements.size());
+    m_.Charge(at->order.size());
     at->CompactOrder();
-    std::vector<std::string> here;
-    for (size_t i = 0; i < at->elements.size(); ++i) here.push_back(NumberToString(double(i)));
-    for (const auto& name : at->order) here.push_back(name);
+    const std::vector<std::string>& here = at->order;
     levels.emplace_back();
     for (auto it = here.rbegin(); it != here.rend(); ++it) {
       if (!seen.insert(*it).second) continue;
