@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "player/ArrayElements.h"
 #include "player/Buttons.h"
 #include "player/Drag.h"
-#include "player/ArrayElements.h"
 #include "player/Focus.h"
 #include "player/Script.h"
 #include "player/TabOrder.h"

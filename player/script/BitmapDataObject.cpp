@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "player/BitmapNoise.h"
 #include "player/BitmapPixels.h"
 #include "player/script/GeomObjects.h"
 #include "player/script/Support.h"
@@ -411,7 +412,9 @@ Value GetColorBoundsRect(Machine& m, const Value& self, Args& a) {
       y1 = std::max(y1, y);
     }
   }
-  if (x1 < 0) return NewRectangle(m, 0, 0, 0, 0);
+  // The original told a lone match at the top left corner from none by its far corner, and
+  // answered both with an empty rectangle.
+  if (x1 <= 0 && y1 <= 0) return NewRectangle(m, 0, 0, 0, 0);
   return NewRectangle(m, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
@@ -452,6 +455,67 @@ Value NoiseMethod(Machine& m, const Value& self, Args& a) {
   return Number(0);
 }
 
+// perlinNoise(baseX, baseY, numOctaves, randomSeed, stitch, fractalNoise, channelOptions = 7,
+// grayScale = false, offsets = null)
+Value PerlinNoiseMethod(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  if (b == nullptr || a.size() < 6) return Number(-1);
+  PerlinSettings s;
+  s.baseX = m.Num(a[0]);
+  s.baseY = m.Num(a[1]);
+  s.octaves = std::clamp(Int(m, a[2]), 0, kMaxPerlinOctaves);
+  s.seed = Int(m, a[3]);
+  s.stitch = ToBoolean(a[4], m.version);
+  s.fractal = ToBoolean(a[5], m.version);
+  if (a.size() > 6) s.channels = Int(m, a[6]);
+  s.gray = a.size() > 7 && ToBoolean(a[7], m.version);
+  if (a.size() > 8 && a[8].type == Value::Type::Object) {
+    for (int i = 0; i < s.octaves; ++i) {
+      const Value point = m.GetMember(a[8], std::to_string(i));
+      const double x = point.type == Value::Type::Object ? m.Num(m.GetMember(point, "x")) : 0;
+      const double y = point.type == Value::Type::Object ? m.Num(m.GetMember(point, "y")) : 0;
+      s.offsets.push_back(std::isfinite(x) ? x : 0);
+      s.offsets.push_back(std::isfinite(y) ? y : 0);
+    }
+  }
+  if (!std::isfinite(s.baseX)) s.baseX = 0;
+  if (!std::isfinite(s.baseY)) s.baseY = 0;
+  ChargePixels(m, (long long)b->width * b->height * std::max(1, s.octaves) * 4);
+  PerlinNoise(*b, s);
+  return Number(0);
+}
+
+// pixelDissolve(source, rect, point, randomSeed, numPixels, fillColor = 0): the seed to go on with.
+Value PixelDissolveMethod(Machine& m, const Value& self, Args& a) {
+  CopyCall c;
+  if (int code = ReadCopy(m, self, a, 5, c)) return Number(code);
+  auto& [b, src, r, dx, dy] = c;
+  const int32_t seed = Int(m, a[3]);
+  const long long count = Int(m, a[4]);
+  if (!ClipCopy(*src, *b, r, dx, dy)) return Number(seed);
+  ChargePixels(m, 2LL * r.width * r.height);
+  return Number(PixelDissolve(*b, *src, r, dx, dy, seed, count, a.size() > 5 ? Color(m, a[5]) : 0));
+}
+
+// applyFilter(source, rect, point, filter): the source copied in; the filter's effect on bitmap
+// pixels is not drawn.
+Value ApplyFilter(Machine& m, const Value& self, Args& a) {
+  CopyCall c;
+  if (int code = ReadCopy(m, self, a, 4, c)) return Number(code);
+  auto& [b, src, r, dx, dy] = c;
+  CopyPixels(*b, *src, r, dx, dy, false);
+  return Number(0);
+}
+
+// generateFilterRect(rect, filter): the rectangle a filter would draw into; the filter's growth is
+// not measured, so the rectangle itself.
+Value GenerateFilterRect(Machine& m, const Value& self, Args& a) {
+  BitmapPixels* b = Live(self);
+  PixelRect r;
+  if (b == nullptr || a.size() < 2 || !ReadRect(m, a[0], r)) return Number(-1);
+  return NewRectangle(m, r.x, r.y, r.width, r.height);
+}
+
 }  // namespace
 
 void InitBitmapData(Context& ctx, Object& display) {
@@ -464,7 +528,8 @@ void InitBitmapData(Context& ctx, Object& display) {
       {"merge", MergeMethod},       {"paletteMap", PaletteMapMethod}, {"hitTest", HitTest},
       {"clone", Clone},             {"dispose", Dispose},             {"compare", Compare},
       {"threshold", Threshold},     {"scroll", Scroll},               {"getColorBoundsRect", GetColorBoundsRect},
-      {"noise", NoiseMethod},       {"draw", Draw}};
+      {"noise", NoiseMethod},       {"draw", Draw},                   {"perlinNoise", PerlinNoiseMethod},
+      {"pixelDissolve", PixelDissolveMethod}, {"applyFilter", ApplyFilter}, {"generateFilterRect", GenerateFilterRect}};
   for (const auto& [name, f] : methods) SetBuiltin(ctx, *proto, name, NewFunction(ctx, f));
   const std::pair<const char*, NativeFunction> getters[] = {
       {"width", Width}, {"height", Height}, {"transparent", Transparent}, {"rectangle", Rectangle}};

@@ -77,6 +77,12 @@ TEST(BitmapPixels, NoiseFollowsTheMinimalStandardGenerator) {
   EXPECT_EQ(gray->Get(0, 0), 0xFFA7A7A7u);
   player::Noise(*gray, -1, 0, 255, 1, true);
   EXPECT_EQ(gray->Get(0, 0), 0xFF4E4E4Eu);
+  // With alpha on a transparent bitmap the colours are premultiplied by 256, rounded: 214 at
+  // alpha 247 keeps 206 and reads back as 213.
+  auto alpha = Make(5, 1, true, 0);
+  player::Noise(*alpha, 128, 0, 255, 15, true);
+  EXPECT_EQ(alpha->Get(1, 0), 0x3AE0E0E0u);
+  EXPECT_EQ(alpha->Get(4, 0), 0xF7D5D5D5u);
 }
 
 TEST(BitmapPixels, TheBudgetBoundsWhatAllBitmapsHold) {
