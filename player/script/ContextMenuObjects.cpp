@@ -5,6 +5,7 @@
 // items copied too).
 #include "player/script/ContextMenuObjects.h"
 
+#include "player/ArrayElements.h"
 #include "player/script/Support.h"
 
 namespace player {
@@ -73,7 +74,7 @@ Value MenuCopy(Machine& m, const Value& self, Args&) {
   const Value items = m.GetMember(self, "customItems");
   Args copiedItems;
   if (items.type == Value::Type::Object) {
-    for (const Value& item : Args(items.object->elements)) {
+    for (const Value& item : ElementValues(*items.object)) {
       Args none;
       copiedItems.push_back(item.type == Value::Type::Object ? m.CallMethod(item, "copy", none) : item);
     }
