@@ -9,7 +9,10 @@
 
 namespace player {
 
-Machine::Machine(Context& c, Clip& o) : ctx(c), version(c.version), origin(o.owner) {}
+// Called from outside any script (a handler, an event), it goes by the rules of the movie of the
+// timeline it starts from; inside one, by those of the code running.
+Machine::Machine(Context& c, Clip& o)
+    : ctx(c), version(c.depth > 0 ? c.version : VersionOf(c, o.owner)), origin(o.owner) {}
 
 std::string Machine::Str(const Value& v) {
   if (v.type != Value::Type::Object) return ToString(v, version);
