@@ -13,6 +13,17 @@ namespace player {
 void ReportUncaught(Context& ctx, const ScriptThrow& t) {
   if (!ctx.trace) return;
   std::string text = ToString(t.value, ctx.version);
+  // A thrown object is named by its toString (an Error by its message), run on the main timeline;
+  // one that throws, runs out of the tick's allowance or fails in any way keeps the plain form
+  // (this runs inside the handlers of the code that threw: nothing may leave it).
+  if (t.value.type == Value::Type::Object && ctx.stage != nullptr && ctx.stage->clip && !ctx.halted &&
+      ctx.actionBudget > 0) {
+    try {
+      Machine m(ctx, *ctx.stage->clip);
+      text = m.Str(t.value);
+    } catch (...) {
+    }
+  }
   ctx.trace("Warning: Uncaught exception, " + (ctx.version < 6 ? Latin1ToUtf8(text) : text));
 }
 

@@ -230,21 +230,49 @@ int CompareValues(Machine& m, const Value& x, const Value& y, int options) {
   return a < b ? -1 : a > b ? 1 : 0;
 }
 
+// The original's quicksort, whose order of comparisons a compare function with side effects
+// sees: the first element of a range is the pivot and is compared first with each other element;
+// from the left, elements the pivot is greater than stay; from the right, elements it is not
+// greater than stay; the pair that stops both scans is swapped; the pivot goes where the right
+// scan ended; the left range is sorted before the right one. Ranges wait on a list, not the call
+// stack. `greater(x, y)`: whether element x compares greater than element y.
+void QuickSort(Machine& m, std::vector<size_t>& order, const std::function<bool(size_t, size_t)>& greater) {
+  std::vector<std::pair<size_t, size_t>> ranges;
+  if (order.size() > 1) ranges.push_back({0, order.size() - 1});
+  while (!ranges.empty()) {
+    auto [lo, hi] = ranges.back();
+    ranges.pop_back();
+    if (lo >= hi) continue;
+    const size_t pivot = order[lo];
+    size_t i = lo + 1, j = hi;
+    for (;;) {
+      while (i < j && greater(pivot, order[i])) ++i;
+      while (j > lo && !greater(pivot, order[j])) --j;
+      if (i >= j) break;
+      std::swap(order[i], order[j]);
+    }
+    std::swap(order[lo], order[j]);
+    if (j + 1 < hi) ranges.push_back({j + 1, hi});
+    if (j > lo + 1) ranges.push_back({lo, j - 1});
+    // Worst cases take n * n comparisons: they stop with the tick's budget.
+    if (m.ctx.actionBudget <= 0) throw OutOfBudget{};
+  }
+}
+
 // Sorts the elements with `compare` (a < b: negative); applies the options; the result sort gives.
 Value SortBy(Machine& m, const Value& self, ArrayLike& array, int options,
              const std::function<int(const Value&, const Value&)>& compare) {
   std::vector<Value> values = array.Values(array.Length());
   std::vector<size_t> order(values.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  m.Charge(order.size() * 4);
   bool equalFound = false;
-  auto less = [&](size_t x, size_t y) {
+  QuickSort(m, order, [&](size_t x, size_t y) {
+    m.Charge(1);
     int c = compare(values[x], values[y]);
     if (c == 0) equalFound = true;
     if (options & kDescending) c = -c;
-    return c < 0;
-  };
-  std::stable_sort(order.begin(), order.end(), less);
+    return c > 0;
+  });
   if ((options & kUniqueSort) && equalFound) return Value::Number(0);
   if (options & kReturnIndexedArray) {
     std::vector<Value> indices;

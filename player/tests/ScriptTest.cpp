@@ -837,6 +837,8 @@ TEST(Script, ExceptionsGoToTheNearestCatchAndFinallyAlwaysRuns) {
       {"no catch: finally, then uncaught", Try(Asm(), throwX, nullptr, &traceF).Str("after").Op(0x26),
        {"f", "Warning: Uncaught exception, x"}},
       {"uncaught ends the script", Asm().Str("z").Op(0x2A).Str("after").Op(0x26), {"Warning: Uncaught exception, z"}},
+      {"an uncaught object is named by its toString",
+       Asm().Str("boom").Num(1).Str("Error").Op(0x40).Op(0x2A), {"Warning: Uncaught exception, boom"}},
   };
   for (const Case& c : cases) EXPECT_EQ(TraceOf(c.code), c.expected) << c.name;
 }
