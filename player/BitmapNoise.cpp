@@ -26,6 +26,10 @@ class Gradients {
     for (int i = 255; i > 0; --i) std::swap(perm_[size_t(i)], perm_[size_t(random.Next() % (i + 1))]);
   }
   double At(double x, double y, int periodX, int periodY) const {
+    // Far coordinates (and NaN) come back into the range where the lattice cell is an integer.
+    constexpr double kFar = 1e12;
+    x = std::isnan(x) ? 0 : std::clamp(x, -kFar, kFar);
+    y = std::isnan(y) ? 0 : std::clamp(y, -kFar, kFar);
     const double fx = std::floor(x), fy = std::floor(y);
     const double rx = x - fx, ry = y - fy;
     const long long ix = (long long)fx, iy = (long long)fy;
@@ -70,15 +74,17 @@ void PerlinNoise(BitmapPixels& b, const PerlinSettings& s) {
   const bool colour[3] = {s.gray || (s.channels & 1), !s.gray && (s.channels & 2), !s.gray && (s.channels & 4)};
   std::vector<Gradients> noise;
   for (int c = 0; c < 4; ++c) noise.emplace_back(random);
-  const double baseX = std::fabs(s.baseX) > 0 ? std::fabs(s.baseX) : 1, baseY = std::fabs(s.baseY) > 0 ? std::fabs(s.baseY) : 1;
+  // Features below a thousandth of a pixel look alike: the sizes are kept above that.
+  auto base = [](double v) { return std::isfinite(v) && std::fabs(v) > 0 ? std::max(std::fabs(v), 1e-3) : 1.0; };
+  const double baseX = base(s.baseX), baseY = base(s.baseY);
   auto value = [&](const Gradients& g, int x, int y) {
     double sum = 0, weight = 1, scale = 1, total = 0;
-    for (int o = 0; o < octaves; ++o) {
+    for (int o = 0; o < std::min(octaves, kPerlinOctavesSeen); ++o) {
       const double ox = size_t(2 * o) < s.offsets.size() ? s.offsets[size_t(2 * o)] : 0;
       const double oy = size_t(2 * o + 1) < s.offsets.size() ? s.offsets[size_t(2 * o + 1)] : 0;
       const double fx = baseX / scale, fy = baseY / scale;
-      const int periodX = s.stitch ? std::max(1, int(std::lround(b.width / fx))) : 0;
-      const int periodY = s.stitch ? std::max(1, int(std::lround(b.height / fy))) : 0;
+      auto period = [&](int side, double feature) { return s.stitch ? int(std::lround(std::clamp(side / feature, 1.0, 1e9))) : 0; };
+      const int periodX = period(b.width, fx), periodY = period(b.height, fy);
       const double n = g.At((x + ox) / fx, (y + oy) / fy, periodX, periodY);
       sum += (s.fractal ? n : std::fabs(n)) * weight;
       total += weight;

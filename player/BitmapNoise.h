@@ -1,6 +1,6 @@
 // Generated pixels of script-made bitmaps: Perlin noise and the pixel dissolve. Pure logic; nothing
 // here throws but std::bad_alloc, and the work is bounded by the bitmap's pixels (times the
-// octaves, at most kMaxPerlinOctaves).
+// octaves, at most kPerlinOctavesSeen, and the four channels).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 namespace player {
 
 constexpr int kMaxPerlinOctaves = 16;
+// Octaves past this weigh less than half a step of 255 together: they are not computed.
+constexpr int kPerlinOctavesSeen = 10;
 
 struct PerlinSettings {
   double baseX = 1, baseY = 1;  // the size of the first octave's features, pixels

@@ -257,7 +257,7 @@ void Merge(BitmapPixels& dst, const BitmapPixels& src, PixelRect r, int dx, int 
       const uint32_t s = values[size_t(y) * r.width + x], d = dst.Get(dx + x, dy + y);
       uint32_t out = 0;
       for (int i = 0; i < 4; ++i) {
-        const long long mult = m[i];
+        const long long mult = std::clamp(m[i], 0, 256);  // the original kept multipliers in 0 ... 256
         const long long v = ((long long)Channel(s, kShift[i]) * mult +
                              (long long)Channel(d, kShift[i]) * (256 - mult)) / 256;
         out |= uint32_t(v & 0xFF) << kShift[i];

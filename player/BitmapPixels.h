@@ -79,7 +79,7 @@ void CopyPixels(BitmapPixels& dst, const BitmapPixels& src, PixelRect r, int dx,
                 const BitmapPixels* alpha = nullptr, int ax = 0, int ay = 0);
 // copyChannel: channels 1 red, 2 green, 4 blue, 8 alpha; another source channel reads as 0.
 void CopyChannel(BitmapPixels& dst, const BitmapPixels& src, PixelRect r, int dx, int dy, int from, int to);
-// merge: per channel (red, green, blue, alpha), (src * m + dst * (256 - m)) / 256.
+// merge: per channel (red, green, blue, alpha), (src * m + dst * (256 - m)) / 256, m cut to 0 ... 256.
 void Merge(BitmapPixels& dst, const BitmapPixels& src, PixelRect r, int dx, int dy, const std::array<int, 4>& m);
 // paletteMap: each channel looked up in its table of 256 (red, green, blue, alpha), the four
 // summed; a channel without a table (null) keeps its value.

@@ -480,8 +480,12 @@ Value PerlinNoiseMethod(Machine& m, const Value& self, Args& a) {
   }
   if (!std::isfinite(s.baseX)) s.baseX = 0;
   if (!std::isfinite(s.baseY)) s.baseY = 0;
-  ChargePixels(m, (long long)b->width * b->height * std::max(1, s.octaves) * 4);
-  PerlinNoise(*b, s);
+  // Each pixel costs a noise per octave and channel: what the tick cannot pay for is not drawn,
+  // so a large bitmap of many octaves cannot hold the player up.
+  const long long cost = (long long)b->width * b->height * std::max(1, std::min(s.octaves, kPerlinOctavesSeen)) * 4;
+  const bool affordable = (long long)m.ctx.actionBudget * (long long)kPixelsPerAction >= cost;
+  ChargePixels(m, cost);
+  if (affordable) PerlinNoise(*b, s);
   return Number(0);
 }
 

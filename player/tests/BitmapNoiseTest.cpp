@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -91,6 +92,31 @@ TEST(PerlinNoise, ChannelsAndSeeds) {
   auto a = noise(9, 7, false, true, false), b = noise(9, 7, false, true, false), c = noise(10, 7, false, true, false);
   EXPECT_EQ(a->premultiplied, b->premultiplied);
   EXPECT_NE(a->premultiplied, c->premultiplied);
+}
+
+TEST(PerlinNoise, ExtremeSettingsStayBounded) {
+  struct Case {
+    double baseX, baseY, offset;
+    int octaves;
+    bool stitch;
+  } cases[] = {{1e-300, std::nan(""), 1e300, 16, true},
+               {-5, 1e308, -1e300, 3, true},
+               {0, 0, std::nan(""), 0, false},
+               {1e-3, 1e-3, 0, 16, true}};
+  for (const Case& c : cases) {
+    auto b = Make(4, 4, true, 0);
+    player::PerlinSettings s;
+    s.baseX = c.baseX;
+    s.baseY = c.baseY;
+    s.octaves = c.octaves;
+    s.stitch = c.stitch;
+    s.channels = 15;
+    s.offsets = {c.offset, c.offset};
+    player::PerlinNoise(*b, s);
+    auto again = Make(4, 4, true, 0);
+    player::PerlinNoise(*again, s);
+    EXPECT_EQ(b->premultiplied, again->premultiplied) << c.baseX;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using player::BitmapBudget;
@@ -83,6 +85,17 @@ TEST(BitmapPixels, NoiseFollowsTheMinimalStandardGenerator) {
   player::Noise(*alpha, 128, 0, 255, 15, true);
   EXPECT_EQ(alpha->Get(1, 0), 0x3AE0E0E0u);
   EXPECT_EQ(alpha->Get(4, 0), 0xF7D5D5D5u);
+}
+
+TEST(BitmapPixels, MergeMultipliersAreCutToTheirRange) {
+  auto merged = [](std::array<int, 4> m) {
+    auto dst = Make(1, 1, false, 0xFF204060);
+    auto src = Make(1, 1, false, 0xFFA0C0E0);
+    player::Merge(*dst, *src, {0, 0, 1, 1}, 0, 0, m);
+    return dst->Get(0, 0);
+  };
+  EXPECT_EQ(merged({-2, 300, 128, 256}), merged({0, 256, 128, 256}));
+  EXPECT_EQ(merged({-2, 300, 128, 256}), 0xFF20C0A0u);
 }
 
 TEST(BitmapPixels, TheBudgetBoundsWhatAllBitmapsHold) {
