@@ -214,9 +214,9 @@ std::string PlainText(const std::string& html, bool paragraphs, bool condenseWhi
       }
       if (!done) text("&");
     } else if (condenseWhite && IsSpace(c)) {
-      // A run of white space is one space.
+      // A run of white space is one space, and none at the start of a line or after a space.
       while (i + 1 < html.size() && IsSpace(html[i + 1])) ++i;
-      text(" ");
+      if (!out.empty() && out.back() != '\r' && out.back() != ' ') text(" ");
     } else if (c == '\n' || c == '\r') {
       // A line end in the markup breaks the text; "\r\n" is one.
       if (c == '\r' && i + 1 < html.size() && html[i + 1] == '\n') ++i;

@@ -112,6 +112,8 @@ void WriteParagraph(const EditTextData& e, size_t begin, size_t end, size_t form
 std::string FieldHtml(const EditTextData& e) {
   std::string out;
   const std::string& text = e.text;
+  // No text is no paragraph at all.
+  if (text.empty()) return out;
   // Each paragraph ends with a break; a last one without text after the final break is none.
   size_t begin = 0;
   for (;;) {

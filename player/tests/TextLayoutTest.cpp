@@ -23,6 +23,7 @@ TEST(TextHtml, ParagraphsBreaksAndEntities) {
       {"a\r\nb", false, false, "a\rb"},
       {"&amp;&lt;p&gt;&quot;&apos;&bogus;", true, false, "&<p>\"'&bogus;"},
       {"a  \n\t b", true, true, "a b"},
+      {" \n<p> a </p> <p>b</p> ", true, true, "a \rb\r"},  // none at the start of a line
       {"<font color=\"#ff0000\">x</font", true, false, "x"},  // cut short: the tag is dropped
   };
   for (const auto& c : cases) EXPECT_EQ(player::PlainText(c.html, c.paragraphs, c.condense), c.plain) << c.html;
@@ -42,10 +43,12 @@ TEST(TextHtml, WrittenBackPerParagraph) {
   EXPECT_EQ(player::FieldHtml(e),
             "<P ALIGN=\"CENTER\"><FONT FACE=\"Noto Sans\" SIZE=\"6\" COLOR=\"#AA000B\" LETTERSPACING=\"0\" "
             "KERNING=\"0\"><B>a&lt;b</B></FONT></P>");
-  e.text = "";
+  e.text = "\r";
   EXPECT_EQ(player::FieldHtml(e),
             "<P ALIGN=\"CENTER\"><FONT FACE=\"Noto Sans\" SIZE=\"6\" COLOR=\"#AA000B\" LETTERSPACING=\"0\" "
             "KERNING=\"0\"><B></B></FONT></P>");
+  e.text = "";  // no text: no paragraph
+  EXPECT_EQ(player::FieldHtml(e), "");
 }
 
 // Runs of several sizes on one line: the line is as tall as its tallest run, each run's glyphs
