@@ -83,7 +83,7 @@ struct StyleRun {
   size_t end = 0;  // byte offset in EditTextData::text just past the run
   render::Rgba color{0, 0, 0, 255};
   bool underline = false;
-  std::string url;
+  std::string url, target;  // a link and the window it opens in
   // The font: its name, size (twips) and style; the layout measures each run in its own.
   std::string face;
   double size = 240;
@@ -93,7 +93,7 @@ struct StyleRun {
   double letterSpacing = 0;
   ParagraphFormat paragraph;
   bool operator==(const StyleRun& o) const {
-    return paragraph == o.paragraph && color == o.color && underline == o.underline && url == o.url && face == o.face && size == o.size &&
+    return paragraph == o.paragraph && color == o.color && underline == o.underline && url == o.url && target == o.target && face == o.face && size == o.size &&
            bold == o.bold && italic == o.italic && kerning == o.kerning && letterSpacing == o.letterSpacing;
   }
 };

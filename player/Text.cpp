@@ -190,6 +190,7 @@ std::string PlainText(const std::string& html, bool paragraphs, bool condenseWhi
         if (name == "i") style.italic = true;
         std::string value;
         if (name == "a" && AttributeOf(tag, "href", value)) style.url = value;
+        if (name == "a" && AttributeOf(tag, "target", value)) style.target = value;
         open.emplace_back(name, style);
       } else if (base != nullptr && name.size() > 1 && name[0] == '/' && IsFormatTag(name.substr(1))) {
         // Closes the last tag of its name and those opened inside it.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "player/Text.h"
 #include "player/TextStyles.h"
@@ -75,23 +76,35 @@ void WriteParagraph(const EditTextData& e, size_t begin, size_t end, size_t form
   const std::string textFormat = TextFormatTag(first.paragraph);
   out += textFormat;
   out += first.paragraph.bullet ? std::string("<LI>") : std::string("<P ALIGN=\"") + kAlign[first.paragraph.align & 3] + "\">";
-  // Each change of font opens a <FONT> inside the ones before; all close with the paragraph.
+  // A change of font opens a <FONT> inside the ones open, with what differs from the innermost;
+  // going back to the font of one open further out closes those inside it. All close with the
+  // paragraph.
   out += FontTag(first, nullptr);
-  size_t fonts = 1;
-  StyleRun shown = first;
+  std::vector<StyleRun> open{first};
   // The paragraph's break has a format too: where it differs from the text before it, its
   // markup shows round no text.
   const size_t last = std::min(end + 1, e.text.size());
   for (size_t at = begin; at < last;) {
     const StyleRun run = StyleAt(e, at);
-    const size_t stop = run.end > at ? std::min(run.end, last) : at + 1;
-    const std::string font = FontTag(run, &shown);
-    if (!font.empty()) {
-      out += font;
-      ++fonts;
-      shown = run;
+    size_t stop = run.end > at ? std::min(run.end, last) : at + 1;
+    // Runs that differ only in their paragraph's format are one stretch of markup here.
+    while (stop < last) {
+      StyleRun next = StyleAt(e, stop);
+      if (next.end <= stop) break;
+      const size_t nextEnd = next.end;
+      next.paragraph = run.paragraph;
+      if (!(next == run)) break;
+      stop = std::min(nextEnd, last);
     }
-    if (!run.url.empty()) out += "<A HREF=\"" + run.url + "\" TARGET=\"\">";
+    size_t same = open.size();
+    while (same > 0 && !FontTag(run, &open[same - 1]).empty()) --same;
+    if (same > 0) {
+      for (; open.size() > same; open.pop_back()) out += "</FONT>";
+    } else {
+      out += FontTag(run, &open.back());
+      open.push_back(run);
+    }
+    if (!run.url.empty()) out += "<A HREF=\"" + run.url + "\" TARGET=\"" + run.target + "\">";
     if (run.bold) out += "<B>";
     if (run.italic) out += "<I>";
     if (run.underline) out += "<U>";
@@ -102,7 +115,7 @@ void WriteParagraph(const EditTextData& e, size_t begin, size_t end, size_t form
     if (!run.url.empty()) out += "</A>";
     at = stop;
   }
-  for (size_t k = 0; k < fonts; ++k) out += "</FONT>";
+  for (size_t k = 0; k < open.size(); ++k) out += "</FONT>";
   out += first.paragraph.bullet ? "</LI>" : "</P>";
   if (!textFormat.empty()) out += "</TEXTFORMAT>";
 }

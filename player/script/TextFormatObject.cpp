@@ -179,7 +179,7 @@ Value FieldTextFormat(Machine& m, const EditTextData& e, bool empty, size_t begi
   set("italic", [](const StyleRun& r) { return Value::Bool(r.italic); });
   set("underline", [](const StyleRun& r) { return Value::Bool(r.underline); });
   set("url", [](const StyleRun& r) { return Value::String(r.url); });
-  o->slots[IndexOf("target")] = Value::String("");
+  set("target", [](const StyleRun& r) { return Value::String(r.target); });
   set("align", [](const StyleRun& r) { return Value::String(kAlignNames[r.paragraph.align & 3]); });
   set("leftMargin", [&](const StyleRun& r) { return twipsAsPixels(r.paragraph.leftMargin); });
   set("rightMargin", [&](const StyleRun& r) { return twipsAsPixels(r.paragraph.rightMargin); });
@@ -246,6 +246,11 @@ void ApplyTextFormat(Machine& m, const Value& format, EditTextData& e, size_t be
   if (!v.IsUndefined()) {
     const std::string url = m.Str(v);
     character([&](StyleRun& r) { r.url = url; });
+  }
+  v = get("target");
+  if (!v.IsUndefined()) {
+    const std::string target = m.Str(v);
+    character([&](StyleRun& r) { r.target = target; });
   }
   v = get("bold");
   if (!v.IsUndefined()) {

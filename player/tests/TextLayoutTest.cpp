@@ -86,7 +86,7 @@ TEST(TextLayout, EachRunInItsOwnSize) {
   EXPECT_DOUBLE_EQ(e.runs[3].y, 40 + 640 + 160 + 240);
   EXPECT_EQ(player::FieldHtml(e),
             "<P ALIGN=\"LEFT\"><FONT FACE=\"F\" SIZE=\"10\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">a"
-            "<FONT SIZE=\"40\">b<FONT SIZE=\"10\">a</FONT></FONT></FONT></P>"
+            "<FONT SIZE=\"40\">b</FONT>a</FONT></P>"
             "<P ALIGN=\"LEFT\"><FONT FACE=\"F\" SIZE=\"10\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">a"
             "<FONT SIZE=\"15\">b</FONT></FONT></P>");
 }

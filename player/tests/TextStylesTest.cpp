@@ -43,8 +43,8 @@ TEST(TextStyles, MarkupGivesRunsAndWritesThemBack) {
   EXPECT_FALSE(player::StyleAt(e, 4).underline);
   EXPECT_EQ(Rgb(player::StyleAt(e, 7).color), 0x000001u);
   const std::string html = player::FieldHtml(e);
-  // The paragraph opens with its first character's font; each change of font opens another
-  // inside it, with what differs; underline wraps its own stretch.
+  // The paragraph opens with its first character's font; a change of font opens another inside
+  // it, with what differs, and going back closes it; underline wraps its own stretch.
   EXPECT_NE(html.find("COLOR=\"#123456\" LETTERSPACING=\"0\" KERNING=\"0\">xin<U>n</U>erx<FONT COLOR=\"#000001\">y"
                       "</FONT></FONT></P>"),
             std::string::npos)
@@ -99,7 +99,7 @@ TEST(TextStyles, MarkupFontsPerCharacter) {
     EXPECT_EQ(s.italic, c.italic) << c.at;
   }
   EXPECT_NE(player::FieldHtml(e).find("<FONT FACE=\"Mono\" SIZE=\"20\">b<B>c</B><B><I>d</I></B><FONT SIZE=\"16\">e"
-                                      "<FONT FACE=\"Times New Roman\" SIZE=\"12\">f</FONT></FONT></FONT></FONT></P>"),
+                                      "</FONT></FONT>f</FONT></P>"),
             std::string::npos)
       << player::FieldHtml(e);
 }
