@@ -65,15 +65,36 @@ struct StaticText {
   std::vector<TextRun> runs;
 };
 
+// The format of a paragraph of a field's text: what its first character's run holds counts for
+// the whole paragraph. Twips.
+struct ParagraphFormat {
+  int align = 0;  // 0 left, 1 right, 2 centre, 3 justify
+  double leftMargin = 0, rightMargin = 0, indent = 0, blockIndent = 0, leading = 0;
+  bool bullet = false;
+  bool operator==(const ParagraphFormat& o) const {
+    return align == o.align && leftMargin == o.leftMargin && rightMargin == o.rightMargin && indent == o.indent &&
+           blockIndent == o.blockIndent && leading == o.leading && bullet == o.bullet;
+  }
+};
+
 // The character format of a stretch of a field's text that may differ from the field's own:
-// colour, underline and link. Runs cover the text in order; each ends at a byte offset.
+// colour, underline, link, font, and the paragraph's format. Runs cover the text in order; each ends at a byte offset.
 struct StyleRun {
   size_t end = 0;  // byte offset in EditTextData::text just past the run
   render::Rgba color{0, 0, 0, 255};
   bool underline = false;
-  std::string url;
+  std::string url, target;  // a link and the window it opens in
+  // The font: its name, size (twips) and style; the layout measures each run in its own.
+  std::string face;
+  double size = 240;
+  bool bold = false, italic = false;
+  // Kept and given back; the layout does not use them.
+  bool kerning = false;
+  double letterSpacing = 0;
+  ParagraphFormat paragraph;
   bool operator==(const StyleRun& o) const {
-    return color == o.color && underline == o.underline && url == o.url;
+    return paragraph == o.paragraph && color == o.color && underline == o.underline && url == o.url && target == o.target && face == o.face && size == o.size &&
+           bold == o.bold && italic == o.italic && kerning == o.kerning && letterSpacing == o.letterSpacing;
   }
 };
 
@@ -87,9 +108,11 @@ struct EditTextData {
   // What the layout needs: a script may set the text again.
   std::shared_ptr<const Font> font;
   double height = 240;  // twips
+  bool bold = false, italic = false;  // the field's own style, at first its font's
   int align = 0;        // 0 left, 1 right, 2 centre
   double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;
   double blockIndent = 0;  // twips: every line of a paragraph moves in by it
+  bool bullet = false;
   bool wordWrap = false;
   bool html = false;
   bool multiline = false, password = false, readOnly = false, selectable = true, embedFonts = false;
@@ -105,7 +128,7 @@ struct EditTextData {
   std::string variable;  // the variable it shows, as named in the tag
   std::string text;      // plain text, HTML tags dropped
   // The character format per stretch of `text` (`end` ascending, the last at text.size()); empty
-  // when all of it has the field's colour, no underline and no link.
+  // when all of it has the field's own format (TextStyles.h: FieldStyle).
   std::vector<StyleRun> styles;
   std::vector<TextRun> runs;  // `text` laid out, from line `scroll` on
   // Each laid-out line, twips: its width, and its height as ascent, descent and the leading

@@ -177,7 +177,7 @@ void StepClips(Context& ctx, bool loopRoot) {
 
 void SyncFieldText(Context& ctx, DisplayObject& field);
 
-bool FieldVariable(DisplayObject& field, Value& where, std::string& name) {
+bool FieldVariable(DisplayObject& field, Value& where, std::string& name, Machine* m) {
   const EditTextData* e = field.Field();
   if (field.parent == nullptr || e == nullptr || e->variable.empty()) return false;
   // "name", "path:name" or "path.name", from the timeline that holds the field.
@@ -186,8 +186,23 @@ bool FieldVariable(DisplayObject& field, Value& where, std::string& name) {
   size_t split = name.rfind(':');
   if (split == std::string::npos) split = name.rfind('.');
   if (split != std::string::npos) {
-    holder = field.parent->Resolve(name.substr(0, split));
+    const std::string path = name.substr(0, split);
+    holder = field.parent->Resolve(path);
     name = name.substr(split + 1);
+    if (holder == nullptr && m != nullptr && path.find_first_of(":/") == std::string::npos &&
+        field.parent->owner != nullptr) {
+      // Not a clip: members of variables, from the field's timeline.
+      Value at = Value::Display(field.parent->owner->weak_from_this().lock());
+      for (size_t from = 0; from <= path.size();) {
+        size_t dot = path.find('.', from);
+        if (dot == std::string::npos) dot = path.size();
+        at = m->GetMember(at, path.substr(from, dot - from));
+        from = dot + 1;
+      }
+      if (at.type != Value::Type::Object) return false;
+      where = at;
+      return !name.empty();
+    }
   }
   // Only timelines hold variables: a field never sets itself through them.
   if (holder == nullptr || !holder->clip) return false;
@@ -208,9 +223,10 @@ void SyncField(Context& ctx, DisplayObject& field) {
 void SyncFieldText(Context& ctx, DisplayObject& field) {
   Value where;
   std::string variable;
-  if (ctx.halted || !FieldVariable(field, where, variable)) return;
-  const EditTextData* e = field.Field();
+  if (ctx.halted || field.parent == nullptr) return;
   Machine m(ctx, *field.parent);
+  if (!FieldVariable(field, where, variable, &m)) return;
+  const EditTextData* e = field.Field();
   Value v = m.GetMember(where, variable);
   if (v.IsUndefined()) {
     // Until a script sets it, the variable holds the field's own text.

@@ -54,8 +54,10 @@ void StepClips(Context& ctx, bool loopRoot);
 // Text fields that show a variable take its value as their text; a field whose variable is not
 // set yet sets it to the field's text.
 void SyncField(Context& ctx, DisplayObject& field);
-// The timeline and name of the variable a text field shows; false when it shows none.
-bool FieldVariable(DisplayObject& field, Value& where, std::string& name);
+// The timeline or object and the name of the variable a text field shows; false when it shows
+// none. A path that names no clip is read as variables from the field's timeline through `m`
+// ("obj.theVar" shows member theVar of the object in variable obj), when `m` is given.
+bool FieldVariable(DisplayObject& field, Value& where, std::string& name, Machine* m = nullptr);
 void UpdateBoundFields(Context& ctx);
 // A sprite instance of a class that a script registered: the class's prototype becomes its own,
 // then (ConstructClip) the constructor runs on it.

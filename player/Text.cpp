@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cmath>
+#include <cstdlib>
 
 #include "player/DeviceText.h"
 #include "player/ShapeBuilder.h"
@@ -89,6 +90,67 @@ bool AttributeOf(const std::string& tag, const char* name, std::string& value) {
   return false;
 }
 
+// Tags that change the character format of the text inside them.
+bool IsFormatTag(const std::string& name) {
+  return name == "font" || name == "u" || name == "a" || name == "b" || name == "i" || name == "p" || name == "li" ||
+         name == "textformat";
+}
+
+// A whole number of pixels as twips, when the attribute holds one.
+bool PixelAttribute(const std::string& tag, const char* name, double low, double& twips) {
+  std::string value;
+  if (!AttributeOf(tag, name, value)) return false;
+  char* end = nullptr;
+  const long pixels = std::strtol(value.c_str(), &end, 10);
+  if (end == value.c_str()) return false;
+  twips = double(std::clamp(pixels, long(low), 10000L)) * 20;
+  return true;
+}
+
+// The paragraph format a <p>, <li> or <textformat> tag sets for the text inside it.
+void ApplyParagraphAttributes(const std::string& name, const std::string& tag, ParagraphFormat& format) {
+  std::string value;
+  if (name == "p" && AttributeOf(tag, "align", value)) {
+    for (char& c : value) c = char(std::tolower(static_cast<unsigned char>(c)));
+    static const char* const kAligns[] = {"left", "right", "center", "justify"};
+    for (int i = 0; i < 4; ++i)
+      if (value == kAligns[i]) format.align = i;
+  }
+  if (name == "li") format.bullet = true;
+  if (name != "textformat") return;
+  PixelAttribute(tag, "leftmargin", 0, format.leftMargin);
+  PixelAttribute(tag, "rightmargin", 0, format.rightMargin);
+  PixelAttribute(tag, "indent", -10000, format.indent);
+  PixelAttribute(tag, "blockindent", -10000, format.blockIndent);
+  PixelAttribute(tag, "leading", -10000, format.leading);
+}
+
+// A <font> tag's face, size (pixels, or "+n"/"-n" from the size outside), colour, kerning and
+// letter spacing. Sizes stay within what a text format takes.
+void ApplyFontAttributes(const std::string& tag, StyleRun& style) {
+  std::string value;
+  if (AttributeOf(tag, "color", value)) ParseHtmlColor(value, style.color);
+  if (AttributeOf(tag, "face", value)) style.face = value;
+  if (AttributeOf(tag, "size", value)) {
+    const char* p = value.c_str();
+    while (IsSpace(*p)) ++p;
+    const bool relative = *p == '+' || *p == '-';
+    const bool negative = *p == '-';
+    if (relative) ++p;
+    if (std::isdigit(static_cast<unsigned char>(*p))) {
+      double pixels = 0;
+      for (; std::isdigit(static_cast<unsigned char>(*p)) && pixels < 1e4; ++p) pixels = pixels * 10 + (*p - '0');
+      if (relative) pixels = std::round(style.size / 20) + (negative ? -pixels : pixels);
+      style.size = std::clamp(pixels, 1.0, 1999.0) * 20;
+    }
+  }
+  if (AttributeOf(tag, "kerning", value)) style.kerning = std::atoi(value.c_str()) != 0;
+  if (AttributeOf(tag, "letterspacing", value)) {
+    const double spacing = std::atof(value.c_str());
+    if (std::isfinite(spacing)) style.letterSpacing = std::clamp(spacing, -1e4, 1e4);
+  }
+}
+
 }  // namespace
 
 std::string PlainText(const std::string& html, bool paragraphs, bool condenseWhite, const StyleRun* base,
@@ -99,11 +161,7 @@ std::string PlainText(const std::string& html, bool paragraphs, bool condenseWhi
   constexpr size_t kMaxOpen = 256;
   std::vector<std::pair<std::string, StyleRun>> open;
   auto current = [&]() -> const StyleRun* { return open.empty() ? base : &open.back().second; };
-  // A paragraph's end shows as a break only when more text follows it.
-  bool pendingBreak = false;
   auto text = [&](const std::string& t) {
-    if (pendingBreak) out += '\r';
-    pendingBreak = false;
     out += t;
     if (styles == nullptr || current() == nullptr) return;
     if (!styles->empty() && styles->back() == *current()) {
@@ -120,16 +178,21 @@ std::string PlainText(const std::string& html, bool paragraphs, bool condenseWhi
       if (end == std::string::npos) break;
       const std::string tag = html.substr(i + 1, end - i - 1);
       const std::string name = TagName(tag);
-      if (paragraphs && (name == "br" || name == "/li")) text("\r");
-      if (paragraphs && (name == "/p" || name == "p") && !out.empty() && out.back() != '\r') pendingBreak = true;
-      if (base != nullptr && (name == "font" || name == "u" || name == "a") && open.size() < kMaxOpen) {
+      // Breaks: each <br>, </p> and </li>, and an <li> that starts on a line holding text.
+      if (paragraphs && (name == "br" || name == "/li" || name == "/p")) text("\r");
+      if (paragraphs && name == "li" && !out.empty() && out.back() != '\r') text("\r");
+      if (base != nullptr && IsFormatTag(name) && open.size() < kMaxOpen) {
         StyleRun style = *current();
-        std::string value;
-        if (name == "font" && AttributeOf(tag, "color", value)) ParseHtmlColor(value, style.color);
+        if (name == "font") ApplyFontAttributes(tag, style);
+        ApplyParagraphAttributes(name, tag, style.paragraph);
         if (name == "u") style.underline = true;
+        if (name == "b") style.bold = true;
+        if (name == "i") style.italic = true;
+        std::string value;
         if (name == "a" && AttributeOf(tag, "href", value)) style.url = value;
+        if (name == "a" && AttributeOf(tag, "target", value)) style.target = value;
         open.emplace_back(name, style);
-      } else if (base != nullptr && (name == "/font" || name == "/u" || name == "/a")) {
+      } else if (base != nullptr && name.size() > 1 && name[0] == '/' && IsFormatTag(name.substr(1))) {
         // Closes the last tag of its name and those opened inside it.
         for (size_t k = open.size(); k-- > 0;) {
           if (open[k].first == name.substr(1)) {
@@ -152,9 +215,9 @@ std::string PlainText(const std::string& html, bool paragraphs, bool condenseWhi
       }
       if (!done) text("&");
     } else if (condenseWhite && IsSpace(c)) {
-      // A run of white space is one space.
+      // A run of white space is one space, and none at the start of a line or after a space.
       while (i + 1 < html.size() && IsSpace(html[i + 1])) ++i;
-      text(" ");
+      if (!out.empty() && out.back() != '\r' && out.back() != ' ') text(" ");
     } else if (c == '\n' || c == '\r') {
       // A line end in the markup breaks the text; "\r\n" is one.
       if (c == '\r' && i + 1 < html.size() && html[i + 1] == '\n') ++i;
@@ -173,74 +236,13 @@ bool SetFieldContent(EditTextData& e, const std::string& source, bool html, bool
     const StyleRun base = FieldStyle(e);
     text = PlainText(source, paragraphs, e.condenseWhite, &base, &styles);
   }
-  EditTextData next;
-  next.text = std::move(text);
-  next.styles = std::move(styles);
-  next.textColor = e.textColor;
-  TidyStyles(next);
-  if (next.text == e.text && next.styles == e.styles) return false;
-  e.text = std::move(next.text);
-  e.styles = std::move(next.styles);
-  return true;
-}
-
-std::string FieldHtml(const EditTextData& e) {
-  char color[8];
-  std::snprintf(color, sizeof color, "#%02X%02X%02X", e.textColor.r, e.textColor.g, e.textColor.b);
-  static const char* const kAlign[] = {"LEFT", "RIGHT", "CENTER", "JUSTIFY"};
-  const bool bold = e.font && e.font->bold, italic = e.font && e.font->italic;
-  char size[32];
-  std::snprintf(size, sizeof size, "%d", int(std::lround(e.height / 20)));
-  const std::string open = std::string("<P ALIGN=\"") + kAlign[e.align & 3] + "\"><FONT FACE=\"" +
-                           (e.font && !e.font->name.empty() ? e.font->name : "Times New Roman") + "\" SIZE=\"" + size +
-                           "\" COLOR=\"" + color + "\" LETTERSPACING=\"0\" KERNING=\"0\">" + (bold ? "<B>" : "") +
-                           (italic ? "<I>" : "");
-  const std::string close = std::string(italic ? "</I>" : "") + (bold ? "</B>" : "") + "</FONT></P>";
-  // Text whose format is not the field's own is wrapped in markup of what differs.
-  const StyleRun own = FieldStyle(e);
-  StyleRun shown = own;
-  auto wrapClose = [&](std::string& out) {
-    if (shown.underline) out += "</U>";
-    if (!(shown.color == own.color)) out += "</FONT>";
-    shown = own;
-  };
-  auto wrapOpen = [&](std::string& out, const StyleRun& style) {
-    if (style == shown) return;
-    wrapClose(out);
-    if (!(style.color == own.color)) {
-      char c[8];
-      std::snprintf(c, sizeof c, "#%02X%02X%02X", style.color.r, style.color.g, style.color.b);
-      out += std::string("<FONT COLOR=\"") + c + "\">";
-    }
-    if (style.underline) out += "<U>";
-    shown = style;
-  };
-  // Each paragraph ends with a break; a last one without text after the final break is none.
-  std::string out = open;
-  for (size_t i = 0; i < e.text.size(); ++i) {
-    char c = e.text[i];
-    if (c == '\r' || c == '\n') {
-      wrapClose(out);
-      out += close;
-      if (i + 1 == e.text.size()) return out;
-      out += open;
-      continue;
-    }
-    if (!e.styles.empty()) wrapOpen(out, StyleAt(e, i));
-    if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else if (c == '&') {
-      out += "&amp;";
-    } else if (c == '"') {
-      out += "&quot;";
-    } else {
-      out += c;
-    }
-  }
-  wrapClose(out);
-  return out + close;
+  // Tidied against the field's own format, then compared with what it held.
+  std::string oldText = std::move(e.text);
+  std::vector<StyleRun> oldStyles = std::move(e.styles);
+  e.text = std::move(text);
+  e.styles = std::move(styles);
+  TidyStyles(e);
+  return !(e.text == oldText && e.styles == oldStyles);
 }
 
 namespace {
@@ -402,7 +404,9 @@ EditTextData ReadEditText(swf::Reader& r, const FontTable& fonts, DeviceTextFont
     if (hasText) text = r.String();
   } catch (const swf::ParseError&) {
   }
-  SetFieldContent(e, text, e.html, e.multiline || version < 8);
+  e.bold = e.font && e.font->bold;
+  e.italic = e.font && e.font->italic;
+  SetFieldContent(e, text, e.html, e.multiline || version < 7);
   LayOutText(e, device);
   return e;
 }
@@ -438,210 +442,5 @@ std::vector<uint32_t> CodePoints(const std::string& text, bool utf8, size_t limi
   }
   return out;
 }
-
-namespace {
-
-// An auto-sized field takes the laid-out text's size with the 2-pixel gutter round it: its
-// height always, its width when it does not wrap, keeping its left edge, right edge or centre.
-void FitToText(EditTextData& e) {
-  // Without laid-out lines (no text, or no font to measure it) the box stays as it is.
-  if (e.autoSize == 0 || e.lines.empty()) return;
-  constexpr double kGutters = 80;
-  double height = 0, width = 0;
-  for (const auto& line : e.lines) {
-    height += LineHeight(line);
-    width = std::max(width, line.width);
-  }
-  if (e.lines.size() > 1) height -= e.lines.back().leading;
-  auto twips = [](double v) { return int32_t(std::clamp(std::floor(v), -1e8, 1e8)); };
-  e.bounds.yMax = twips(e.bounds.yMin + height + kGutters);
-  if (e.wordWrap) return;
-  const double left = e.bounds.xMin, right = e.bounds.xMax, wide = width + kGutters;
-  if (e.autoSize == 1) e.bounds.xMax = twips(left + wide);
-  if (e.autoSize == 2) e.bounds.xMin = twips(right - wide);
-  if (e.autoSize == 3) {
-    e.bounds.xMin = twips((left + right - wide) / 2);
-    e.bounds.xMax = twips(e.bounds.xMin + wide);
-  }
-}
-
-}  // namespace
-
-void LayOutText(EditTextData& e, DeviceTextFonts* device) {
-  e.runs.clear();
-  e.lines.clear();
-  // A script may set a long text: only what a field can show is laid out, in few enough rows
-  // that the work stays small.
-  constexpr size_t kMaxLaidOut = 16384;
-  constexpr int kMaxRows = 1000;
-  std::vector<size_t> starts;
-  const std::vector<uint32_t> text = CodePoints(e.text, e.utf8, kMaxLaidOut, &starts);
-  // The colour of each character: the field's own unless a run of its text has another.
-  auto colorAt = [&](size_t index) {
-    return e.styles.empty() || index >= starts.size() ? e.textColor : StyleAt(e, starts[index]).color;
-  };
-  std::shared_ptr<const Font> font = e.font;
-  // A font without glyphs, or none at all, is the machine's font of that name; a field without a
-  // font shows the default, Times New Roman.
-  if ((!font || font->glyphs.empty()) && device && !text.empty())
-    font = device->FontFor(font ? font->name : "Times New Roman", font && font->bold, font && font->italic, text);
-  if (!font || font->glyphs.empty() || text.empty()) {
-      FitToText(e);
-    return;
-  }
-  const double height = e.height;
-  const int align = e.align;
-  const bool wordWrap = e.wordWrap;
-  const double leftMargin = e.leftMargin, rightMargin = e.rightMargin, indent = e.indent, leading = e.leading;
-
-  std::unordered_map<uint32_t, uint32_t> glyphOf;
-  for (size_t i = 0; i < font->codes.size(); ++i) glyphOf.emplace(font->codes[i], uint32_t(i));
-  double scale = height / font->emSize;
-  // Advances and line metrics are whole twips, cut down, as the original lays text out.
-  auto advanceOf = [&](uint32_t g) {
-    if (font->hasLayout && g < font->advances.size()) return std::floor(font->advances[g] * scale);
-    return height * 0.6;
-  };
-  // Flash keeps a 2-pixel gutter inside the field.
-  const double gutter = 40;
-  double left = e.bounds.xMin + gutter + leftMargin + e.blockIndent;
-  double right = e.bounds.xMax - gutter - rightMargin;
-  double ascent = std::floor(font->hasLayout ? font->ascent * scale : height * 0.8);
-  double descent = std::floor(font->hasLayout ? font->descent * scale : height * 0.2);
-  double lineHeight = ascent + descent + leading;
-  double baseline = e.bounds.yMin + gutter + ascent;
-
-  int rows = 0;
-  std::vector<size_t> runLines;  // the line of each run
-  std::vector<std::vector<uint32_t>> lines(1);
-  std::vector<size_t> lineBegins{0};  // the index in `text` of each line's first character
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      lines.emplace_back();
-      lineBegins.push_back(i + 1);
-    } else {
-      lines.back().push_back(text[i]);
-    }
-  }
-  for (size_t li = 0; li < lines.size() && li < 1000; ++li) {
-    const std::vector<uint32_t>& line = lines[li];
-    // Break into rows: at spaces when word wrap is on and the row is too wide.
-    size_t start = 0;
-    bool firstRow = true;
-    while (start <= line.size() && rows++ < kMaxRows) {
-      // A negative indent moves the first line out into the margin, never past the gutter.
-      double x = firstRow ? std::max(left + indent, e.bounds.xMin + gutter) : left;
-      size_t end = line.size();
-      if (wordWrap) {
-        double w = x;
-        size_t lastSpace = std::string::npos;
-        for (size_t i = start; i < line.size(); ++i) {
-          auto it = glyphOf.find(line[i]);
-          w += it == glyphOf.end() ? height * 0.3 : advanceOf(it->second);
-          if (line[i] == ' ') lastSpace = i;
-          if (w > right && i > start) {
-            end = lastSpace != std::string::npos && lastSpace > start ? lastSpace : i;
-            break;
-          }
-        }
-      }
-      EditTextData::Line metrics;
-      metrics.ascent = ascent;
-      metrics.descent = descent;
-      metrics.leading = leading;
-      TextRun run;
-      run.font = font;
-      run.color = e.textColor;
-      run.height = height;
-      run.y = baseline;
-      double width = 0;
-      // A change of colour starts another run of the row.
-      std::vector<TextRun> pieces;
-      for (size_t i = start; i < end; ++i) {
-        auto it = glyphOf.find(line[i]);
-        double adv = it == glyphOf.end() ? height * 0.3 : advanceOf(it->second);
-        const render::Rgba color = colorAt(lineBegins[li] + i);
-        if (!(color == run.color)) {
-          if (!run.glyphs.empty()) pieces.push_back(run);
-          run.glyphs.clear();
-          run.color = color;
-        }
-        if (it != glyphOf.end()) run.glyphs.push_back({it->second, width});
-        width += adv;
-      }
-      double offset = x;
-      if (align == 1) offset = right - width;
-      if (align == 2) offset = x + (right - x - width) / 2;
-      for (TextRun& piece : pieces) {
-        for (auto& g : piece.glyphs) g.second += offset;
-        piece.x = offset;
-        e.runs.push_back(std::move(piece));
-        runLines.push_back(e.lines.size());
-      }
-      for (auto& g : run.glyphs) g.second += offset;
-      run.x = offset;
-      metrics.width = width;
-      // Left-aligned, a line wrapped at a space keeps the space in its width.
-      if (align == 0 && end < line.size() && line[end] == ' ') {
-        auto space = glyphOf.find(' ');
-        metrics.width += space == glyphOf.end() ? height * 0.3 : advanceOf(space->second);
-      }
-      if (!run.glyphs.empty()) {
-        e.runs.push_back(std::move(run));
-        runLines.push_back(e.lines.size());
-      }
-      baseline += lineHeight;
-      e.lines.push_back(metrics);
-      firstRow = false;
-      if (end >= line.size()) break;
-      start = line[end] == ' ' ? end + 1 : end;
-    }
-  }
-  FitToText(e);
-  // Lines above the first one shown are left out; those below move up.
-  e.scroll = std::clamp(e.scroll, 1, MaxScroll(e));
-  if (e.scroll == 1) return;
-  double shift = 0;
-  for (int i = 0; i + 1 < e.scroll; ++i) shift += LineHeight(e.lines[size_t(i)]);
-  std::vector<TextRun> shown;
-  for (size_t i = 0; i < e.runs.size(); ++i) {
-    if (runLines[i] + 1 < size_t(e.scroll)) continue;
-    shown.push_back(std::move(e.runs[i]));
-    shown.back().y -= shift;
-  }
-  e.runs = std::move(shown);
-}
-
-double LineHeight(const EditTextData::Line& line) { return line.ascent + line.descent + line.leading; }
-
-int BottomLine(const EditTextData& e, int first) {
-  // What the box shows inside its 2-pixel gutter.
-  const double shown = (double(e.bounds.yMax) - e.bounds.yMin) - 80;
-  double used = 0;
-  int last = first;
-  for (int i = first; i <= int(e.lines.size()); ++i) {
-    const auto& line = e.lines[size_t(i - 1)];
-    used += line.ascent + line.descent;
-    if (used > shown && i > first) break;
-    last = i;
-    used += line.leading;
-  }
-  return last;
-}
-
-int MaxScroll(const EditTextData& e) {
-  const double shown = (double(e.bounds.yMax) - e.bounds.yMin) - 80;
-  int first = std::max(1, int(e.lines.size()));
-  if (e.lines.empty()) return first;
-  double used = e.lines.back().ascent + e.lines.back().descent;
-  while (first > 1) {
-    const auto& above = e.lines[size_t(first - 2)];
-    used += LineHeight(above);
-    if (used > shown) break;
-    --first;
-  }
-  return first;
-}
-
 
 }  // namespace player

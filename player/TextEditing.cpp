@@ -84,7 +84,7 @@ void Replace(Context& ctx, Clip& root, Editing& at, std::string text) {
     // A field that shows a variable sets it.
     Value where;
     std::string name;
-    if (FieldVariable(*at.field, where, name)) m.SetMember(where, name, Value::String(e->text));
+    if (FieldVariable(*at.field, where, name, &m)) m.SetMember(where, name, Value::String(e->text));
     std::vector<Value> args = {Value::Display(at.field)};
     Value handler = m.GetMember(Value::Display(at.field), "onChanged");
     if (handler.type == Value::Type::Object && handler.object->IsFunction()) m.Call(handler, Value::Display(at.field), args);

@@ -7,8 +7,29 @@ namespace player {
 StyleRun FieldStyle(const EditTextData& e) {
   StyleRun s;
   s.color = e.textColor;
+  s.face = FieldFace(e);
+  s.size = e.height;
+  s.bold = e.bold;
+  s.italic = e.italic;
+  s.paragraph = FieldParagraph(e);
   s.end = e.text.size();
   return s;
+}
+
+ParagraphFormat FieldParagraph(const EditTextData& e) {
+  ParagraphFormat p;
+  p.align = e.align;
+  p.leftMargin = e.leftMargin;
+  p.rightMargin = e.rightMargin;
+  p.indent = e.indent;
+  p.blockIndent = e.blockIndent;
+  p.leading = e.leading;
+  p.bullet = e.bullet;
+  return p;
+}
+
+std::string FieldFace(const EditTextData& e) {
+  return e.font && !e.font->name.empty() ? e.font->name : "Times New Roman";
 }
 
 StyleRun StyleAt(const EditTextData& e, size_t offset) {

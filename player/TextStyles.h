@@ -1,5 +1,5 @@
 // The character format of stretches of a text field's text (EditTextData::styles): colour,
-// underline and link per range, as HTML markup and range formats set them. Pure logic.
+// underline, link and font per range, as HTML markup and range formats set them. Pure logic.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +10,12 @@
 
 namespace player {
 
-// The field's own character format: its text colour, no underline, no link.
+// The field's own character format: its text colour, font, size and style, no underline, no link.
 StyleRun FieldStyle(const EditTextData& e);
+// The field's own paragraph format.
+ParagraphFormat FieldParagraph(const EditTextData& e);
+// The name of the field's own font; Times New Roman for a field without one.
+std::string FieldFace(const EditTextData& e);
 // The format of the byte at `offset` of e.text (the field's own past the runs).
 StyleRun StyleAt(const EditTextData& e, size_t offset);
 // Calls `apply` on the format of bytes [begin, end) of e.text, splitting runs where the range

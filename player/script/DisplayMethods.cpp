@@ -402,16 +402,15 @@ const std::unordered_map<std::string, MethodEntry>& Methods() {
                              out = NewTextSnapshot(m, Value::Display(d.shared_from_this()));
                            }}},
       // Text fields
-      // setTextFormat([begin, [end,]] format): colour, underline and link change for the range;
-      // the other members hold the whole field, so a range that holds characters changes them
-      // all, and so does a format for the whole of an empty text (the text set next takes it).
+      // setTextFormat([begin, [end,]] format): character formats change for the range, paragraph
+      // formats for the paragraphs it touches; the whole text also sets the field's own format.
       {"settextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args& a, Value&) {
                            size_t begin = 0, end = SIZE_MAX;
                            if (a.empty() || (a.size() > 1 && !RangeOf(m, d, a, a.size() - 1, begin, end))) return;
                            SetTextFormat(m, d, a.back(), begin, end);
                          }}},
       {"setnewtextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args& a, Value&) {
-                              if (!a.empty()) SetTextFormat(m, d, a.back());
+                              if (!a.empty()) SetNewTextFormat(m, d, a.back());
                             }}},
       {"gettextformat", {On::Fields, [](Machine& m, DisplayObject& d, Args& a, Value& out) {
                            size_t begin = 0, end = SIZE_MAX;

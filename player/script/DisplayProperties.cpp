@@ -240,7 +240,8 @@ bool SetExtent(Machine& m, DisplayObject& d, const Value& v, Axis axis) {
 
 // --- Text fields: members that exist only on them
 
-// A field that shows a variable shows its value at once, not only at the end of the frame.
+// A field that shows a timeline's variable shows its value at once, not only at the end of the
+// frame; one that shows an object's member takes it at the end of the frame only.
 bool GetFieldText(Machine& m, DisplayObject& d, Value& out) {
   const EditTextData* e = d.Field();
   if (e == nullptr) return false;
@@ -253,7 +254,7 @@ bool GetFieldText(Machine& m, DisplayObject& d, Value& out) {
       if (e->html || text != e->text) {
         if (EditTextData* changed = d.MutableField()) {
           d.Account();
-          if (SetFieldContent(*changed, text, changed->html, changed->multiline || m.version < 8))
+          if (SetFieldContent(*changed, text, changed->html, changed->multiline || m.version < 7))
             Relayout(m, d, *changed);
         }
       }
@@ -278,7 +279,7 @@ bool SetFieldVariable(Machine& m, DisplayObject& d, const Value& v) {
   if (!listed && bound.size() < size_t(kMaxLiveClips)) bound.push_back(d.weak_from_this());
   Value where;
   std::string variable;
-  if (FieldVariable(d, where, variable) && m.GetMember(where, variable).IsUndefined()) {
+  if (FieldVariable(d, where, variable, &m) && m.GetMember(where, variable).IsUndefined()) {
     const EditTextData* first = d.character != nullptr ? d.character->editText.get() : nullptr;
     if (first != nullptr && e->text != first->text) {
       e->text = first->text;
@@ -296,14 +297,14 @@ bool SetFieldText(Machine& m, DisplayObject& d, const Value& v, bool html) {
   EditTextData* e = d.MutableField();
   if (e == nullptr) return false;
   d.Account();
-  // Paragraphs break a field's lines when it is multiline, and always before SWF 8.
-  const bool paragraphs = e->multiline || m.version < 8;
+  // Paragraphs break a field's lines when it is multiline, and always before SWF 7.
+  const bool paragraphs = e->multiline || m.version < 7;
   SetFieldContent(*e, Cut(m.Str(v)), html, paragraphs);
   Relayout(m, d, *e);
   // The variable the field shows follows.
   Value where;
   std::string variable;
-  if (FieldVariable(d, where, variable)) m.SetMember(where, variable, Value::String(e->text));
+  if (FieldVariable(d, where, variable, &m)) m.SetMember(where, variable, Value::String(e->text));
   m.ctx.changed = true;
   return true;
 }

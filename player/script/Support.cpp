@@ -110,6 +110,14 @@ void SetTextFormat(Machine& m, DisplayObject& d, const Value& format, size_t beg
   Relayout(m, d, *e);
 }
 
+void SetNewTextFormat(Machine& m, DisplayObject& d, const Value& format) {
+  if (m.ctx.scriptBytes > kMaxScriptBytes) return;
+  EditTextData* e = d.MutableField();
+  if (e == nullptr || format.type != Value::Type::Object) return;
+  ApplyTextFormat(m, format, *e, 0, SIZE_MAX, true);
+  Relayout(m, d, *e);
+}
+
 Value GetTextFormat(Machine& m, DisplayObject& d, bool empty, size_t begin, size_t end) {
   const EditTextData* e = d.Field();
   if (e == nullptr) return Value();

@@ -39,9 +39,11 @@ void Relayout(Machine& m, DisplayObject& d, EditTextData& e);
 std::string Cut(std::string s);
 // A text field's format set from a TextFormat's members that are not null, and read back as a new
 // TextFormat (every member null when `empty`: a range without characters).
-// Colour, underline and url apply to and are read from characters [begin, end) only (null in the
-// TextFormat where they differ in the range); the other members hold the whole field.
+// Character formats apply to and are read from characters [begin, end) (null in the TextFormat
+// where they differ in the range), paragraph formats to the paragraphs the range touches.
 void SetTextFormat(Machine& m, DisplayObject& d, const Value& format, size_t begin = 0, size_t end = SIZE_MAX);
+// Sets the field's own format, which text set later takes; the text it holds keeps its look.
+void SetNewTextFormat(Machine& m, DisplayObject& d, const Value& format);
 Value GetTextFormat(Machine& m, DisplayObject& d, bool empty = false, size_t begin = 0, size_t end = SIZE_MAX);
 // beginGradientFill(type, colors, alphas, ratios, matrix, ...) as a paint; false for what draws
 // no gradient.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "player/TextStyles.h"
 #include "player/script/Support.h"
@@ -149,106 +150,186 @@ Value FieldTextFormat(Machine& m, const EditTextData& e, bool empty, size_t begi
   o->slots.assign(kCount, Value::Null());
   o->slots[kDisplay] = Value::String("block");
   if (empty) return Value::Obj(o);
-  auto set = [&](const char* name, Value v) { o->slots[IndexOf(name)] = std::move(v); };
-  set("font", Value::String(e.font && !e.font->name.empty() ? e.font->name : "Times New Roman"));
-  set("size", Value::Number(std::round(e.height / 20)));
-  set("color", Rgb(e.textColor));
-  set("bold", Value::Bool(e.font && e.font->bold));
-  set("italic", Value::Bool(e.font && e.font->italic));
-  set("underline", Value::Bool(false));
-  set("url", Value::String(""));
-  set("target", Value::String(""));
-  set("align", Value::String(kAlignNames[e.align & 3]));
-  set("leftMargin", Value::Number(std::round(e.leftMargin / 20)));
-  set("rightMargin", Value::Number(std::round(e.rightMargin / 20)));
-  set("indent", Value::Number(std::round(e.indent / 20)));
-  set("leading", Value::Number(std::round(e.leading / 20)));
-  set("blockIndent", Value::Number(std::round(e.blockIndent / 20)));
-  set("tabStops", m.NewArray({}));
-  set("bullet", Value::Bool(false));
-  set("kerning", Value::Bool(false));
-  set("letterSpacing", Value::Number(0));
-  // The character format of the range, where the text has formats of its own.
+  // The runs of the range; the field's own format where the text has none of its own.
   end = std::min(end, e.text.size());
-  if (!e.styles.empty() && begin < end) {
-    const StyleRun first = StyleAt(e, begin);
-    bool sameColor = true, sameUnderline = true, sameUrl = true;
+  std::vector<StyleRun> runs;
+  if (e.styles.empty() || begin >= end) {
+    runs.push_back(FieldStyle(e));
+  } else {
     for (size_t i = 0; i < e.styles.size(); ++i) {
-      const StyleRun& run = e.styles[i];
       const size_t from = i == 0 ? 0 : e.styles[i - 1].end;
-      if (run.end <= begin || from >= end) continue;
-      sameColor = sameColor && run.color == first.color;
-      sameUnderline = sameUnderline && run.underline == first.underline;
-      sameUrl = sameUrl && run.url == first.url;
+      if (e.styles[i].end > begin && from < end) runs.push_back(e.styles[i]);
     }
-    set("color", sameColor ? Rgb(first.color) : Value::Null());
-    set("underline", sameUnderline ? Value::Bool(first.underline) : Value::Null());
-    set("url", sameUrl ? Value::String(first.url) : Value::Null());
   }
+  // A member is null where the runs of the range differ in it.
+  auto set = [&](const char* name, auto get) {
+    Value first = get(runs.front());
+    for (const StyleRun& run : runs)
+      if (!StrictEquals(get(run), first)) {
+        o->slots[IndexOf(name)] = Value::Null();
+        return;
+      }
+    o->slots[IndexOf(name)] = first;
+  };
+  auto twipsAsPixels = [](double twips) { return Value::Number(std::round(twips / 20)); };
+  set("font", [](const StyleRun& r) { return Value::String(r.face); });
+  set("size", [&](const StyleRun& r) { return twipsAsPixels(r.size); });
+  set("color", [](const StyleRun& r) { return Rgb(r.color); });
+  set("bold", [](const StyleRun& r) { return Value::Bool(r.bold); });
+  set("italic", [](const StyleRun& r) { return Value::Bool(r.italic); });
+  set("underline", [](const StyleRun& r) { return Value::Bool(r.underline); });
+  set("url", [](const StyleRun& r) { return Value::String(r.url); });
+  set("target", [](const StyleRun& r) { return Value::String(r.target); });
+  set("align", [](const StyleRun& r) { return Value::String(kAlignNames[r.paragraph.align & 3]); });
+  set("leftMargin", [&](const StyleRun& r) { return twipsAsPixels(r.paragraph.leftMargin); });
+  set("rightMargin", [&](const StyleRun& r) { return twipsAsPixels(r.paragraph.rightMargin); });
+  set("indent", [&](const StyleRun& r) { return twipsAsPixels(r.paragraph.indent); });
+  set("leading", [&](const StyleRun& r) { return twipsAsPixels(r.paragraph.leading); });
+  set("blockIndent", [&](const StyleRun& r) { return twipsAsPixels(r.paragraph.blockIndent); });
+  o->slots[IndexOf("tabStops")] = m.NewArray({});
+  set("bullet", [](const StyleRun& r) { return Value::Bool(r.paragraph.bullet); });
+  set("kerning", [](const StyleRun& r) { return Value::Bool(r.kerning); });
+  set("letterSpacing", [](const StyleRun& r) { return Value::Number(r.letterSpacing); });
   return Value::Obj(o);
 }
 
-void ApplyTextFormat(Machine& m, const Value& format, EditTextData& e, size_t begin, size_t end) {
+void ApplyTextFormat(Machine& m, const Value& format, EditTextData& e, size_t begin, size_t end, bool ownOnly) {
   if (format.type != Value::Type::Object) return;
+  if (ownOnly) {
+    // The text holds on to the format it shows now.
+    if (e.styles.empty() && !e.text.empty()) e.styles.push_back(FieldStyle(e));
+    begin = end = e.text.size();
+  }
   auto get = [&](const char* name) {
     Value v = m.GetMember(format, name);
     return v.type == Value::Type::Null ? Value() : v;
   };
-  // Far past any stage, but bounded: the layout works in doubles of twips.
+  // Far past any stage, but bounded: the layout works in doubles of twips. False when the member
+  // is not given or out of bounds.
   auto number = [&](const char* name, double& out, double low, double limit = 1e6) {
     Value v = get(name);
-    if (v.IsUndefined()) return;
+    if (v.IsUndefined()) return false;
     double n = m.Num(v);
-    if (std::isfinite(n) && n >= low && n < limit) out = n * 20;
+    if (!(std::isfinite(n) && n >= low && n < limit)) return false;
+    out = n * 20;
+    return true;
   };
-  // Character formats for the range; the whole text's colour is the field's own too.
   end = std::min(end, e.text.size());
-  const bool whole = begin == 0 && end == e.text.size();
+  // The whole text also sets the field's own format, which text set later takes.
+  const bool whole = ownOnly || (begin == 0 && end == e.text.size());
+  // Paragraph formats hold for whole paragraphs: the range grows to the paragraphs it touches.
+  size_t paragraphBegin = begin, paragraphEnd = std::max(begin, end);
+  while (paragraphBegin > 0 && e.text[paragraphBegin - 1] != '\r' && e.text[paragraphBegin - 1] != '\n') --paragraphBegin;
+  const bool endsAtBreak =
+      paragraphEnd > paragraphBegin && (e.text[paragraphEnd - 1] == '\r' || e.text[paragraphEnd - 1] == '\n');
+  if (!endsAtBreak) {
+    while (paragraphEnd < e.text.size() && e.text[paragraphEnd] != '\r' && e.text[paragraphEnd] != '\n') ++paragraphEnd;
+    if (paragraphEnd < e.text.size()) ++paragraphEnd;
+  }
+  if (ownOnly) paragraphBegin = paragraphEnd = e.text.size();
+  const bool wholeParagraphs = ownOnly || (paragraphBegin == 0 && paragraphEnd >= e.text.size());
+  auto character = [&](auto apply) { RestyleRange(e, begin, end, apply); };
+  auto paragraph = [&](auto apply) { RestyleRange(e, paragraphBegin, paragraphEnd, apply); };
+
   Value v = get("color");
   if (!v.IsUndefined()) {
     const render::Rgba color = ToRgb(m, v);
     if (whole) e.textColor = color;
-    RestyleRange(e, begin, end, [&](StyleRun& r) { r.color = color; });
+    character([&](StyleRun& r) { r.color = color; });
   }
   v = get("underline");
   if (!v.IsUndefined()) {
     const bool underline = ToBoolean(v, m.version);
-    RestyleRange(e, begin, end, [&](StyleRun& r) { r.underline = underline; });
+    character([&](StyleRun& r) { r.underline = underline; });
   }
   v = get("url");
   if (!v.IsUndefined()) {
     const std::string url = m.Str(v);
-    RestyleRange(e, begin, end, [&](StyleRun& r) { r.url = url; });
+    character([&](StyleRun& r) { r.url = url; });
   }
-  TidyStyles(e);
-  double size = e.height;
-  number("size", size, 0, 2000);
-  if (size > 0) e.height = size;
-  number("leading", e.leading, -1e6);
-  number("indent", e.indent, -1e6);
-  number("blockIndent", e.blockIndent, -1e6);
-  number("leftMargin", e.leftMargin, 0);
-  number("rightMargin", e.rightMargin, 0);
+  v = get("target");
+  if (!v.IsUndefined()) {
+    const std::string target = m.Str(v);
+    character([&](StyleRun& r) { r.target = target; });
+  }
+  v = get("bold");
+  if (!v.IsUndefined()) {
+    const bool bold = ToBoolean(v, m.version);
+    if (whole) e.bold = bold;
+    character([&](StyleRun& r) { r.bold = bold; });
+  }
+  v = get("italic");
+  if (!v.IsUndefined()) {
+    const bool italic = ToBoolean(v, m.version);
+    if (whole) e.italic = italic;
+    character([&](StyleRun& r) { r.italic = italic; });
+  }
+  v = get("kerning");
+  if (!v.IsUndefined()) {
+    const bool kerning = ToBoolean(v, m.version);
+    character([&](StyleRun& r) { r.kerning = kerning; });
+  }
+  double twips = 0;
+  if (number("letterSpacing", twips, -1e4, 1e4)) {
+    const double spacing = twips / 20;
+    character([&](StyleRun& r) { r.letterSpacing = spacing; });
+  }
+  if (number("size", twips, 0, 2000) && twips > 0) {
+    if (whole) e.height = twips;
+    character([&](StyleRun& r) { r.size = twips; });
+  }
   v = get("font");
   if (!v.IsUndefined()) {
     const std::string name = m.Str(v);
-    std::shared_ptr<const Font> chosen;
-    for (const auto& [id, font] : m.ctx.movie->fonts)
-      if (font && !font->glyphs.empty() && font->name == name) chosen = font;
-    // A font the movie does not hold is the machine's font of that name.
-    if (!chosen) {
-      auto named = std::make_shared<Font>();
-      named->name = name;
-      chosen = named;
+    if (whole) {
+      std::shared_ptr<const Font> chosen;
+      for (const auto& [id, font] : m.ctx.movie->fonts)
+        if (font && !font->glyphs.empty() && font->name == name) chosen = font;
+      // A font the movie does not hold is the machine's font of that name.
+      if (!chosen) {
+        auto named = std::make_shared<Font>();
+        named->name = name;
+        chosen = named;
+      }
+      e.font = chosen;
     }
-    e.font = chosen;
+    character([&](StyleRun& r) { r.face = name; });
+  }
+  // Paragraph formats.
+  struct Measure {
+    const char* name;
+    double EditTextData::*own;
+    double ParagraphFormat::*format;
+    double low;
+  };
+  static const Measure kMeasures[] = {
+      {"leading", &EditTextData::leading, &ParagraphFormat::leading, -1e6},
+      {"indent", &EditTextData::indent, &ParagraphFormat::indent, -1e6},
+      {"blockIndent", &EditTextData::blockIndent, &ParagraphFormat::blockIndent, -1e6},
+      {"leftMargin", &EditTextData::leftMargin, &ParagraphFormat::leftMargin, 0},
+      {"rightMargin", &EditTextData::rightMargin, &ParagraphFormat::rightMargin, 0},
+  };
+  for (const Measure& measure : kMeasures) {
+    if (!number(measure.name, twips, measure.low)) continue;
+    if (wholeParagraphs) e.*measure.own = twips;
+    paragraph([&](StyleRun& r) { r.paragraph.*measure.format = twips; });
   }
   v = get("align");
   if (!v.IsUndefined()) {
     std::string a = Lower(m.Str(v));
     for (int i = 0; i < 4; ++i)
-      if (a == kAlignNames[i]) e.align = i;
+      if (a == kAlignNames[i]) {
+        if (wholeParagraphs) e.align = i;
+        paragraph([&](StyleRun& r) { r.paragraph.align = i; });
+      }
   }
+  v = get("bullet");
+  if (!v.IsUndefined()) {
+    const bool bullet = ToBoolean(v, m.version);
+    if (wholeParagraphs) e.bullet = bullet;
+    paragraph([&](StyleRun& r) { r.paragraph.bullet = bullet; });
+  }
+  TidyStyles(e);
 }
 
 }  // namespace player

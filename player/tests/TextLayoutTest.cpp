@@ -14,13 +14,16 @@ TEST(TextHtml, ParagraphsBreaksAndEntities) {
     const char* plain;
   };
   const Case cases[] = {
-      {"<p>a</p><p>b</p>", true, false, "a\rb"},
+      {"<p>a</p><p>b</p>", true, false, "a\rb\r"},  // each paragraph's end is a break
+      {"<p>a<p>b</p>c", true, false, "ab\rc"},      // an opening <p> breaks nothing
+      {"a<li>b</li><li>c</li>", true, false, "a\rb\rc\r"},  // an item starts its own line
       {"<p>a</p><p>b</p>", false, false, "ab"},  // a single-line field from SWF 8 on
       {"a<br>b", true, false, "a\rb"},
       {"\n", true, false, "\r"},  // a line end in the markup is a break of its own
       {"a\r\nb", false, false, "a\rb"},
       {"&amp;&lt;p&gt;&quot;&apos;&bogus;", true, false, "&<p>\"'&bogus;"},
       {"a  \n\t b", true, true, "a b"},
+      {" \n<p> a </p> <p>b</p> ", true, true, "a \rb\r"},  // none at the start of a line
       {"<font color=\"#ff0000\">x</font", true, false, "x"},  // cut short: the tag is dropped
   };
   for (const auto& c : cases) EXPECT_EQ(player::PlainText(c.html, c.paragraphs, c.condense), c.plain) << c.html;
@@ -32,6 +35,7 @@ TEST(TextHtml, WrittenBackPerParagraph) {
   font->name = "Noto Sans";
   font->bold = true;
   e.font = font;
+  e.bold = true;
   e.height = 120;
   e.textColor = {0xAA, 0x00, 0x0B, 255};
   e.align = 2;
@@ -39,10 +43,83 @@ TEST(TextHtml, WrittenBackPerParagraph) {
   EXPECT_EQ(player::FieldHtml(e),
             "<P ALIGN=\"CENTER\"><FONT FACE=\"Noto Sans\" SIZE=\"6\" COLOR=\"#AA000B\" LETTERSPACING=\"0\" "
             "KERNING=\"0\"><B>a&lt;b</B></FONT></P>");
-  e.text = "";
+  e.text = "\r";
   EXPECT_EQ(player::FieldHtml(e),
             "<P ALIGN=\"CENTER\"><FONT FACE=\"Noto Sans\" SIZE=\"6\" COLOR=\"#AA000B\" LETTERSPACING=\"0\" "
             "KERNING=\"0\"><B></B></FONT></P>");
+  e.text = "";  // no text: no paragraph
+  EXPECT_EQ(player::FieldHtml(e), "");
+}
+
+// Runs of several sizes on one line: the line is as tall as its tallest run, each run's glyphs
+// as large as its own size, and the lines below move down by as much.
+TEST(TextLayout, EachRunInItsOwnSize) {
+  player::EditTextData e;
+  auto font = std::make_shared<player::Font>();
+  font->name = "F";
+  font->glyphs.resize(2);
+  font->codes = {'a', 'b'};
+  font->hasLayout = true;
+  font->emSize = 1000;
+  font->ascent = 800;
+  font->descent = 200;
+  font->advances = {500, 500};
+  e.font = font;
+  e.height = 200;
+  e.multiline = true;
+  e.bounds = {0, 20000, 0, 20000};
+  ASSERT_TRUE(player::SetFieldContent(e, "a<font size=\"40\">b</font>a<br>a<font size=\"+5\">b</font>", true, true));
+  player::LayOutText(e);
+  ASSERT_EQ(e.lines.size(), 2u);
+  // 10 and 40 pixels on the first line: ascent 0.8 and descent 0.2 of the taller one.
+  EXPECT_DOUBLE_EQ(e.lines[0].ascent, 640);
+  EXPECT_DOUBLE_EQ(e.lines[0].descent, 160);
+  EXPECT_DOUBLE_EQ(e.lines[1].ascent, 240);  // 10 + 5 pixels
+  ASSERT_EQ(e.runs.size(), 5u);
+  EXPECT_DOUBLE_EQ(e.runs[0].height, 200);
+  EXPECT_DOUBLE_EQ(e.runs[1].height, 800);
+  EXPECT_DOUBLE_EQ(e.runs[1].glyphs[0].second - e.runs[0].glyphs[0].second, 100);  // the small a's advance
+  EXPECT_DOUBLE_EQ(e.runs[2].glyphs[0].second - e.runs[1].glyphs[0].second, 400);  // the large b's
+  // All runs of a line share its baseline; the second line's sits below the first's descent.
+  EXPECT_DOUBLE_EQ(e.runs[0].y, 40 + 640);
+  EXPECT_DOUBLE_EQ(e.runs[2].y, e.runs[0].y);
+  EXPECT_DOUBLE_EQ(e.runs[3].y, 40 + 640 + 160 + 240);
+  EXPECT_EQ(player::FieldHtml(e),
+            "<P ALIGN=\"LEFT\"><FONT FACE=\"F\" SIZE=\"10\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">a"
+            "<FONT SIZE=\"40\">b</FONT>a</FONT></P>"
+            "<P ALIGN=\"LEFT\"><FONT FACE=\"F\" SIZE=\"10\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">a"
+            "<FONT SIZE=\"15\">b</FONT></FONT></P>");
+}
+
+// Paragraph formats from the markup hold per paragraph: alignment and margins of one paragraph
+// leave the next one as the field has it.
+TEST(TextLayout, EachParagraphInItsOwnFormat) {
+  player::EditTextData e;
+  auto font = std::make_shared<player::Font>();
+  font->glyphs.resize(1);
+  font->codes = {'a'};
+  font->hasLayout = true;
+  font->emSize = 1000;
+  font->ascent = 800;
+  font->descent = 200;
+  font->advances = {1000};
+  e.font = font;
+  e.height = 200;
+  e.multiline = true;
+  e.bounds = {0, 4080, 0, 20000};
+  ASSERT_TRUE(player::SetFieldContent(
+      e, "<p align=\"right\">a</p><textformat leftmargin=\"10\" leading=\"5\"><p>a</p></textformat><p>a</p>", true,
+      true));
+  player::LayOutText(e);
+  ASSERT_EQ(e.runs.size(), 3u);
+  EXPECT_DOUBLE_EQ(e.runs[0].glyphs[0].second, 4080 - 40 - 200);  // right-aligned
+  EXPECT_DOUBLE_EQ(e.runs[1].glyphs[0].second, 40 + 200);         // a 10-pixel left margin
+  EXPECT_DOUBLE_EQ(e.runs[2].glyphs[0].second, 40);
+  EXPECT_DOUBLE_EQ(e.lines[1].leading, 100);
+  EXPECT_DOUBLE_EQ(e.lines[2].leading, 0);
+  const std::string html = player::FieldHtml(e);
+  EXPECT_NE(html.find("<P ALIGN=\"RIGHT\">"), std::string::npos) << html;
+  EXPECT_NE(html.find("<TEXTFORMAT LEFTMARGIN=\"10\" LEADING=\"5\"><P ALIGN=\"LEFT\">"), std::string::npos) << html;
 }
 
 // Ten lines of 300 twips each (leading included) in a box that shows 1000 twips.

@@ -43,9 +43,10 @@ TEST(TextStyles, MarkupGivesRunsAndWritesThemBack) {
   EXPECT_FALSE(player::StyleAt(e, 4).underline);
   EXPECT_EQ(Rgb(player::StyleAt(e, 7).color), 0x000001u);
   const std::string html = player::FieldHtml(e);
-  // Markup for each stretch whose format differs from the field's.
-  EXPECT_NE(html.find("<FONT COLOR=\"#123456\">xin</FONT><FONT COLOR=\"#123456\"><U>n</U></FONT>"
-                      "<FONT COLOR=\"#123456\">erx</FONT>y</FONT></P>"),
+  // The paragraph opens with its first character's font; a change of font opens another inside
+  // it, with what differs, and going back closes it; underline wraps its own stretch.
+  EXPECT_NE(html.find("COLOR=\"#123456\" LETTERSPACING=\"0\" KERNING=\"0\">xin<U>n</U>erx<FONT COLOR=\"#000001\">y"
+                      "</FONT></FONT></P>"),
             std::string::npos)
       << html;
   // The same markup again changes nothing; plain text drops the formats.
@@ -72,6 +73,35 @@ TEST(TextStyles, RangesSplitAndMerge) {
   EXPECT_EQ(player::ByteOffsetOf("a\xC3\xA9z", true, 2), 3u);
   EXPECT_EQ(player::ByteOffsetOf("a\xC3\xA9z", false, 2), 2u);
   EXPECT_EQ(player::ByteOffsetOf("az", true, 9), 2u);
+}
+
+// Font, size, bold and italic from the markup, read back per character.
+TEST(TextStyles, MarkupFontsPerCharacter) {
+  player::EditTextData e;
+  e.height = 240;
+  ASSERT_TRUE(player::SetFieldContent(
+      e, "a<font face=\"Mono\" size=\"20\">b<b>c<i>d</i></b><font size=\"-4\">e</font></font>f", true, true));
+  EXPECT_EQ(e.text, "abcdef");
+  struct Case {
+    size_t at;
+    const char* face;
+    double size;
+    bool bold, italic;
+  };
+  const Case cases[] = {{0, "Times New Roman", 240, false, false}, {1, "Mono", 400, false, false},
+                        {2, "Mono", 400, true, false},             {3, "Mono", 400, true, true},
+                        {4, "Mono", 320, false, false},            {5, "Times New Roman", 240, false, false}};
+  for (const auto& c : cases) {
+    const player::StyleRun s = player::StyleAt(e, c.at);
+    EXPECT_EQ(s.face, c.face) << c.at;
+    EXPECT_DOUBLE_EQ(s.size, c.size) << c.at;
+    EXPECT_EQ(s.bold, c.bold) << c.at;
+    EXPECT_EQ(s.italic, c.italic) << c.at;
+  }
+  EXPECT_NE(player::FieldHtml(e).find("<FONT FACE=\"Mono\" SIZE=\"20\">b<B>c</B><B><I>d</I></B><FONT SIZE=\"16\">e"
+                                      "</FONT></FONT>f</FONT></P>"),
+            std::string::npos)
+      << player::FieldHtml(e);
 }
 
 TEST(TextStyles, LayoutColoursEachRun) {
