@@ -296,21 +296,38 @@ void DeliverWheel(Context& ctx, Clip& root, double lines) {
   RunActionQueue(ctx);
 }
 
+namespace {
+
+double HalfToEven(double v) {
+  const double down = std::floor(v);
+  const double rest = v - down;
+  if (rest != 0.5) return std::floor(v + 0.5);
+  return std::fmod(down, 2) == 0 ? down : down + 1;
+}
+
+}  // namespace
+
 void PointerIn(const DisplayObject& d, double& x, double& y) {
+  // The original player works in device twips (device pixels of the picture shown, times 20):
+  // the object's matrix to them has its place snapped to whole device pixels (halves to even),
+  // and its inverse's place is kept in whole twips.
+  const double scale = d.ctx->input.deviceScale;
+  const double px = d.ctx->input.x * scale, py = d.ctx->input.y * scale;
   const render::Matrix m = StageMatrixOf(d);
-  const double det = m.a * m.d - m.b * m.c;
+  const double a = m.a * scale, b = m.b * scale, c = m.c * scale, dd = m.d * scale;
+  const double det = a * dd - b * c;
   if (!std::isfinite(det) || det == 0) {
-    // A clip scaled to nothing: the original player gives the stage point shrunk by a twentieth.
-    x = d.ctx->input.x / 20 / 20;
-    y = d.ctx->input.y / 20 / 20;
+    // A clip scaled to nothing: the device point shrunk by a twentieth.
+    x = px / 20 / 20;
+    y = py / 20 / 20;
     return;
   }
-  // The original player takes the clip's place on the stage in whole pixels here.
-  const double gx = d.ctx->input.x - std::floor(m.tx / 20 + 0.5) * 20;
-  const double gy = d.ctx->input.y - std::floor(m.ty / 20 + 0.5) * 20;
+  const double tx = HalfToEven(m.tx * scale / 20) * 20, ty = HalfToEven(m.ty * scale / 20) * 20;
+  const double ia = dd / det, ib = -b / det, ic = -c / det, id = a / det;
+  const double itx = std::floor(-(ia * tx + ic * ty) + 0.5), ity = std::floor(-(ib * tx + id * ty) + 0.5);
   // Whole twips, as the original player gives points.
-  x = std::round((m.d * gx - m.c * gy) / det) / 20;
-  y = std::round((-m.b * gx + m.a * gy) / det) / 20;
+  x = std::floor(ia * px + ic * py + itx + 0.5) / 20;
+  y = std::floor(ib * px + id * py + ity + 0.5) / 20;
 }
 
 }  // namespace player

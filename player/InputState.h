@@ -15,6 +15,8 @@ struct InputState {
   // The pointer in stage twips (the stage rectangle's own coordinates), whole twips.
   double x = 0, y = 0;
   bool pointerKnown = false;  // the pointer has moved onto the movie at least once
+  // Device pixels per stage pixel of the picture the pointer moves over (_xmouse rounds in them).
+  double deviceScale = 1;
   bool buttonDown = false;
   std::bitset<256> keysDown;  // by key code
   int lastCode = 0, lastAscii = 0;  // Key.getCode and Key.getAscii: the last key pressed

@@ -430,6 +430,11 @@ void Player::PointerMove(double x, double y) {
   EndTick();
 }
 
+void Player::SetPointerScale(double devicePixelsPerStagePixel) {
+  if (std::isfinite(devicePixelsPerStagePixel) && devicePixelsPerStagePixel > 0 && devicePixelsPerStagePixel < 1e6)
+    ctx_->input.deviceScale = devicePixelsPerStagePixel;
+}
+
 void Player::PointerDown() {
   BeginInput();
   DeliverPointerButton(*ctx_, *root_, true);

@@ -113,6 +113,9 @@ class Player {
   // Key.isDown read the state it leaves. A screensaver gives none: any input ends it. They throw
   // as Advance does and leave the player as Advance leaves it.
   void PointerMove(double x, double y);
+  // Device pixels per stage pixel of the picture the pointer moves over (1 until set; what is no
+  // positive finite number leaves it): _xmouse and _ymouse round as the original did in them.
+  void SetPointerScale(double devicePixelsPerStagePixel);
   void PointerDown();
   void PointerUp();
   void KeyDown(int code, int ascii);

@@ -24,10 +24,10 @@ Asm& SetTracer(Asm& a, const std::string& obj, const std::string& name, const st
   return a.Get(obj).Str(name).Function("", {}, TraceCode(text)).Op(0x4F);
 }
 
-struct Run {
+struct Played {
   std::vector<std::string> lines;
   std::unique_ptr<player::Player> player;
-  explicit Run(const TagStream& t) {
+  explicit Played(const TagStream& t) {
     const std::vector<uint8_t> bytes = swf::testing::Movie(t, 200, 200, 12);
     player = std::make_unique<player::Player>(player::LoadMovie(bytes.data(), bytes.size()), 0,
                                               [this](const std::string& line) { lines.push_back(line); });
@@ -52,7 +52,7 @@ TagStream ButtonMovie(const std::vector<std::pair<unsigned, std::string>>& trans
 }
 
 TEST(ButtonInput, PointerTransitionsRunTheButtonsActionsThenItsMethods) {
-  Run run(ButtonMovie({{swf::kIdleToOverUp, "rollOver"},
+  Played run(ButtonMovie({{swf::kIdleToOverUp, "rollOver"},
                        {swf::kOverUpToIdle, "rollOut"},
                        {swf::kOverUpToOverDown, "press"},
                        {swf::kOverDownToOverUp, "release"},
@@ -96,7 +96,7 @@ TEST(ButtonInput, KeysReachButtons) {
       {"other keys", {{swf::kOverUpToOverDown, "press"}}, 66, 98, {}},
   };
   for (const Case& c : cases) {
-    Run run(ButtonMovie(c.transitions, focus));
+    Played run(ButtonMovie(c.transitions, focus));
     run.player->KeyDown(c.code, c.ascii);
     run.player->KeyUp(c.code, c.ascii);
     EXPECT_EQ(run.lines, c.expected) << c.name;
@@ -106,7 +106,7 @@ TEST(ButtonInput, KeysReachButtons) {
 TEST(ButtonInput, TheTabKeyShowsTheFocusAndLosingTheWindowHidesIt) {
   Asm methods;
   for (const char* name : {"onRollOver", "onRollOut", "onSetFocus", "onKillFocus"}) SetTracer(methods, "b", name, name);
-  Run run(ButtonMovie({{swf::kIdleToOverUp, "rollOver"}, {swf::kOverUpToIdle, "rollOut"}}, methods));
+  Played run(ButtonMovie({{swf::kIdleToOverUp, "rollOver"}, {swf::kOverUpToIdle, "rollOut"}}, methods));
   player::Player& p = *run.player;
   p.KeyDown(9, 9);
   p.WindowFocusLost();
@@ -132,7 +132,7 @@ TEST(ButtonInput, ADraggedClipFollowsThePointerAndNamesWhereItWasDropped) {
   t.ShowFrame();
   t.Actions(check.code);
   t.ShowFrame();
-  Run run(t);
+  Played run(t);
   player::Player& p = *run.player;
   p.PointerMove(55, 55);
   p.Advance();  // stops the drag there

@@ -22,6 +22,7 @@ void Deliver(player::Player& player, const InputBatch& batch, const FrameRequest
   const double height = request.height > 0 ? request.height : stageH;
   const double scale = std::min(width / stageW, height / stageH);
   const double left = (width - stageW * scale) / 2, top = (height - stageH * scale) / 2;
+  player.SetPointerScale(scale);
   for (const InputEvent& e : batch) {
     const double x = (e.x - left) / scale, y = (e.y - top) / scale;
     // A press or release where the pointer is not yet moves it there first.
