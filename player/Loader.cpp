@@ -60,6 +60,7 @@ class Loader {
             c.remove = true;
             if (tag.code == swf::kRemoveObject) tag.body.U16();
             c.place.depth = tag.body.U16();
+            c.afterActions = !frame.actions.empty();
             frame.commands.push_back(std::move(c));
             pending = true;
             break;

@@ -107,7 +107,9 @@ void Executor::OpCallMethod(const ActionRecord&) {
 void Executor::OpNewObject(const ActionRecord&) {
   std::string name = m_.Str(Pop());
   std::vector<Value> args = PopArgs();
-  Push(Construct(GetVariable(name), name, args));
+  Value ctor = GetVariable(name);
+  if (!(ctor.type == Value::Type::Object && ctor.object->IsFunction())) Warn(ctx_, name + " is not a function");
+  Push(Construct(ctor, name, args));
   EndIfRemoved();
 }
 
