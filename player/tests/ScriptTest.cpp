@@ -946,6 +946,27 @@ TEST(Script, ClipEventsAndFrameActionsRunInTheOriginalPlayersOrder) {
                                              "root frame 2", "unload", "root frame 3"}));
 }
 
+// `new` of a name that holds no function notes a warning in the trace output; after 100 warnings
+// the player says it reached its limit and notes no more.
+TEST(Script, NewOfNoFunctionWarnsUpToThePlayersLimit) {
+  EXPECT_EQ(TraceOf(Asm().Num(0).Str("Nothing").Op(0x40).Op(0x17)),
+            (std::vector<std::string>{"Warning: Nothing is not a function"}));
+  // i = 0; while (i < 105) { new Nothing(); i++; }
+  Asm a;
+  a.Let("i", 0);
+  size_t top = a.code.size();
+  a.Get("i").Num(105).Op(0x48).Op(0x12);
+  size_t exit = a.Forward(0x9D);
+  a.Num(0).Str("Nothing").Op(0x40).Op(0x17);
+  a.Str("i").Get("i").Op(0x50).Op(0x1D);
+  a.Back(0x99, top);
+  a.Land(exit);
+  std::vector<std::string> lines = TraceOf(a, 4);
+  ASSERT_EQ(lines.size(), 101u);
+  EXPECT_EQ(lines[99], "Warning: Nothing is not a function");
+  EXPECT_EQ(lines[100], "Warning: Reached warning limit of 100");
+}
+
 // The timeline removes a clip that has an unload handler: it stays, found by name, at depth
 // -16385 - its depth until the next tick; its handler runs before the removing frame's actions
 // when the removal comes first in the frame, after them when it comes last.
