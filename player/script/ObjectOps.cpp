@@ -108,7 +108,9 @@ void Executor::OpNewObject(const ActionRecord&) {
   std::string name = m_.Str(Pop());
   std::vector<Value> args = PopArgs();
   Value ctor = GetVariable(name);
-  if (!(ctor.type == Value::Type::Object && ctor.object->IsFunction())) Warn(ctx_, name + " is not a function");
+  // SWF 4 movies have no objects to make: the player notes each try (later movies get nothing quietly).
+  if (m_.version < 5 && !(ctor.type == Value::Type::Object && ctor.object->IsFunction()))
+    Warn(ctx_, name + " is not a function");
   Push(Construct(ctor, name, args));
   EndIfRemoved();
 }

@@ -946,11 +946,13 @@ TEST(Script, ClipEventsAndFrameActionsRunInTheOriginalPlayersOrder) {
                                              "root frame 2", "unload", "root frame 3"}));
 }
 
-// `new` of a name that holds no function notes a warning in the trace output; after 100 warnings
-// the player says it reached its limit and notes no more.
+// In a SWF 4 movie `new` of a name that holds no function notes a warning in the trace output
+// (later movies note nothing); after 100 warnings the player says it reached its limit and notes
+// no more.
 TEST(Script, NewOfNoFunctionWarnsUpToThePlayersLimit) {
-  EXPECT_EQ(TraceOf(Asm().Num(0).Str("Nothing").Op(0x40).Op(0x17)),
-            (std::vector<std::string>{"Warning: Nothing is not a function"}));
+  const Asm once = Asm().Num(0).Str("Nothing").Op(0x40).Op(0x17);
+  EXPECT_EQ(TraceOf(once, 4), (std::vector<std::string>{"Warning: Nothing is not a function"}));
+  EXPECT_TRUE(TraceOf(once, 8).empty());
   // i = 0; while (i < 105) { new Nothing(); i++; }
   Asm a;
   a.Let("i", 0);
