@@ -129,10 +129,8 @@ void Clip::ApplyFrame(int f) {
     if (c.remove) {
       auto it = list.find(c.place.depth);
       if (it == list.end()) continue;
-      std::shared_ptr<DisplayObject> gone = std::move(it->second);
-      list.erase(it);
-      Detach(gone);
-      QueueUnload(gone);
+      // Removals after the frame's actions run their unload handlers after those actions.
+      RemoveForTimeline(it, c.afterActions ? ctx.actionQueue : ctx.unloadQueue);
     } else {
       Place(c.place, c.clipEvents);
     }
@@ -374,7 +372,7 @@ void Clip::Goto(int target) {
       }
     }
     for (auto& [depth, obj] : old)
-      if (obj->parent == nullptr) QueueUnload(obj);
+      if (obj->parent == nullptr && !obj->unloading) QueueUnload(obj);
   }
   frame = target;
   ++gotoNesting;
@@ -394,6 +392,23 @@ void Clip::Step(bool loop) {
   } else if (Total() > 1 && timeline.complete) {
     Goto(0);
   }
+}
+
+void Clip::RemoveForTimeline(std::map<int32_t, std::shared_ptr<DisplayObject>>::iterator it,
+                             std::deque<QueuedBlock>& queue) {
+  std::shared_ptr<DisplayObject> gone = std::move(it->second);
+  list.erase(it);
+  const int32_t waiting = -1 - gone->depth;
+  if (!gone->unloading && gone->depth >= 0 && HasUnloadHandler(*gone) && list.find(waiting) == list.end() &&
+      ctx.unloading.size() < size_t(kMaxLiveClips)) {
+    gone->unloading = true;
+    gone->depth = waiting;
+    list.emplace(waiting, gone);
+    ctx.unloading.push_back(gone);
+  } else {
+    Detach(gone);
+  }
+  QueueUnload(gone, queue);
 }
 
 std::shared_ptr<DisplayObject> Clip::AddScripted(int32_t key, const std::string& name) {
@@ -436,18 +451,30 @@ bool OnStage(const DisplayObject& obj) {
 }
 
 void QueueUnload(const std::shared_ptr<DisplayObject>& obj) {
+  if (obj) QueueUnload(obj, obj->ctx->unloadQueue);
+}
+
+bool Unloading(const DisplayObject& obj) {
+  const DisplayObject* d = &obj;
+  for (int guard = 0; d != nullptr && guard <= kMaxClipNesting + 1; ++guard) {
+    if (d->unloading) return true;
+    d = d->parent != nullptr ? d->parent->owner : nullptr;
+  }
+  return false;
+}
+
+void QueueUnload(const std::shared_ptr<DisplayObject>& obj, std::deque<QueuedBlock>& queue) {
   if (!obj || !obj->clip) return;
-  Context& ctx = *obj->ctx;
-  if (ctx.unloadQueue.size() >= size_t(kMaxQueuedBlocks)) return;
+  if (queue.size() >= size_t(kMaxQueuedBlocks)) return;
   if (obj->clip->nesting <= kMaxClipNesting) {
-    for (const auto& entry : obj->clip->list) QueueUnload(entry.second);
+    for (const auto& entry : obj->clip->list) QueueUnload(entry.second, queue);
   }
   if (obj->clipEvents) {
     for (const auto& e : *obj->clipEvents) {
       if (!(e.events & ClipEvent::kUnload)) continue;
       QueuedBlock b{obj, e.actions};
       b.removed = obj;
-      ctx.unloadQueue.push_back(std::move(b));
+      queue.push_back(std::move(b));
     }
   }
   if (obj->vars != nullptr) {
@@ -455,7 +482,36 @@ void QueueUnload(const std::shared_ptr<DisplayObject>& obj) {
     b.target = obj;
     b.method = "onUnload";
     b.removed = obj;
-    ctx.unloadQueue.push_back(std::move(b));
+    queue.push_back(std::move(b));
+  }
+}
+
+bool HasUnloadHandler(const DisplayObject& obj) {
+  if (!obj.clip) return false;
+  if (obj.clipEvents) {
+    for (const auto& e : *obj.clipEvents)
+      if (e.events & ClipEvent::kUnload) return true;
+  }
+  const std::string key = obj.ctx->version >= 7 ? "onUnload" : "onunload";
+  int level = 0;
+  for (const Object* o = obj.vars; o != nullptr && level < 256; o = o->proto, ++level)
+    if (o->props.count(key) != 0 || o->accessors.count(key) != 0) return true;
+  return false;
+}
+
+void RemoveUnloaded(Context& ctx) {
+  std::vector<std::weak_ptr<DisplayObject>> waiting = std::move(ctx.unloading);
+  ctx.unloading.clear();
+  for (const auto& weak : waiting) {
+    auto obj = weak.lock();
+    if (!obj || !obj->unloading) continue;
+    obj->unloading = false;
+    Clip* parent = obj->parent;
+    if (parent == nullptr) continue;
+    auto it = parent->list.find(obj->depth);
+    if (it != parent->list.end() && it->second == obj) parent->list.erase(it);
+    obj->parent = nullptr;
+    ctx.changed = true;
   }
 }
 

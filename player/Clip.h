@@ -109,6 +109,9 @@ struct MovieLoad {
   std::weak_ptr<DisplayObject> target;
   std::string url;  // empty: unload
   Value loader;     // the MovieClipLoader told of its progress, or undefined
+  // An unload of the clip came after it: the file's transfer began (the loader hears onLoadStart)
+  // but its content never shows.
+  bool cancelled = false;
 };
 constexpr size_t kMaxPendingLoads = 256;
 // Movies and images loaded into clips while a player runs, and their bytes: past either, loads fail.
@@ -175,6 +178,8 @@ struct Context {
   std::unordered_set<const void*> initActionsRun;  // the DoInitAction blocks that ran
   // Unload handlers of clips that left the stage: before the frame actions queued.
   std::deque<QueuedBlock> unloadQueue;
+  // Clips the timeline removed that wait in their parent's list for the next tick.
+  std::vector<std::weak_ptr<DisplayObject>> unloading;
   std::vector<MovieLoad> movieLoads;  // waiting for the end of the tick
   // Loaded movies, held while the player runs (their clips point into them).
   std::vector<std::shared_ptr<const Movie>> loadedMovies;
@@ -207,6 +212,7 @@ struct Context {
   int nextIntervalId = 1;
   int instanceCount = 0;  // unnamed objects placed so far: they are named "instance1" ...
   std::function<void(const std::string&)> trace;  // where trace() output goes; empty: dropped
+  int warnings = 0;  // "Warning: ..." lines written to the trace output (player/Script.h Warn)
   std::shared_ptr<SoundState> sound;  // null: the movie is silent
   std::shared_ptr<BitmapBudget> bitmapBytes;  // held by BitmapData pixels; made with the first bitmap
   InputState input;  // the pointer and keys as input last left them
@@ -259,6 +265,10 @@ struct DisplayObject : std::enable_shared_from_this<DisplayObject> {
   // Made by a script (createEmptyMovieClip and the like): a timeline jump keeps it.
   bool scripted = false;
   bool isLevel = false;  // the main timeline of a level above 0 (its depth is the level)
+  // The timeline removed it while it had unload handlers: it waits at depth -1 - (its old depth),
+  // not drawn and not playing but found by name, until the next tick takes it out
+  // (Context::unloading).
+  bool unloading = false;
   bool loaded = false;            // its load event is queued: later ticks give it enterFrame
   int placedFrame = -1;           // the parent's frame (0-based) that placed it; -1: a script made it
   std::shared_ptr<const std::vector<ClipEvent>> clipEvents;  // onClipEvent handlers
@@ -335,6 +345,11 @@ struct Clip {
   // Resolves a target path from this clip: slash syntax ("/", "/a/b", "../a", "a/b") or dot
   // syntax ("_root.a", "_parent.b", "this.c", "a.b"). Null when the path leads nowhere.
   DisplayObject* Resolve(const std::string& path);
+  // Takes the object at `it` out of the list for a timeline's RemoveObject; its unload handlers go
+  // to `queue`. One with unload handlers stays in the list at its waiting depth (see
+  // DisplayObject::unloading).
+  void RemoveForTimeline(std::map<int32_t, std::shared_ptr<DisplayObject>>::iterator it,
+                         std::deque<QueuedBlock>& queue);
   // Adds a display object made by a script at `depth` (a list key), replacing what is there.
   std::shared_ptr<DisplayObject> AddScripted(int32_t depth, const std::string& name);
   // Shows character `id` in `obj` (one of this clip's objects); a sprite starts playing.
@@ -345,9 +360,18 @@ struct Clip {
 bool IsPlainShape(const DisplayObject& obj);
 // Whether the object is on the stage: the main timeline or in a list that leads up to it.
 bool OnStage(const DisplayObject& obj);
+// Whether the object or a clip holding it waits for its unload handlers (DisplayObject::unloading):
+// it plays no more frames and gets no more events.
+bool Unloading(const DisplayObject& obj);
 // Queues the unload handlers of an object that left its parent's list, and of its clips inside,
 // children first; it is held until they ran.
 void QueueUnload(const std::shared_ptr<DisplayObject>& obj);
+void QueueUnload(const std::shared_ptr<DisplayObject>& obj, std::deque<QueuedBlock>& queue);
+// Whether the clip has an unload handler of its own: onClipEvent(unload), or an onUnload member.
+bool HasUnloadHandler(const DisplayObject& obj);
+// Takes the clips that waited for their unload handlers (DisplayObject::unloading) out of their
+// parents' lists; called when a tick begins.
+void RemoveUnloaded(Context& ctx);
 // Runs the initialize and construct work queued after the given marks, now (clips a script made).
 void RunConstructionNow(Context& ctx, size_t initializeMark, size_t constructMark);
 

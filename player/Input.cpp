@@ -37,7 +37,7 @@ void QueueClipHandlers(Context& ctx, const InputEventNames& event) {
   std::vector<Context::ClipEntry> walk = ctx.clips;
   for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
     auto d = it->object.lock();
-    if (!d || !d->clip || d->clip->serial != it->serial || !OnStage(*d)) continue;
+    if (!d || !d->clip || d->clip->serial != it->serial || !OnStage(*d) || Unloading(*d)) continue;
     if (d->character != nullptr && d->character->button) continue;  // buttons take no clip events
     if (ctx.actionQueue.size() >= size_t(kMaxQueuedBlocks)) return;
     if (d->clipEvents) {

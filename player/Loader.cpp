@@ -61,6 +61,7 @@ class Loader {
             c.remove = true;
             if (tag.code == swf::kRemoveObject) tag.body.U16();
             c.place.depth = tag.body.U16();
+            c.afterActions = !frame.actions.empty();
             frame.commands.push_back(std::move(c));
             pending = true;
             break;
@@ -156,11 +157,12 @@ class Loader {
     return c != nullptr ? c->bitmap : nullptr;
   }
 
+  // An image that does not decode still defines its character: an empty bitmap, placed and
+  // found by name like any other.
   void AddBitmap(uint16_t id, std::shared_ptr<const render::Image> image) {
-    if (!image) return;
     Character c;
     c.kind = Character::Kind::Bitmap;
-    c.bounds = {0, image->width * 20, 0, image->height * 20};
+    if (image) c.bounds = {0, image->width * 20, 0, image->height * 20};
     c.bitmap = std::move(image);
     movie_.characters[id] = c;
   }

@@ -159,6 +159,7 @@ struct FrameCommand {
   bool remove = false;
   swf::PlaceObject place;  // a removal uses only place.depth
   std::shared_ptr<const std::vector<ClipEvent>> clipEvents;  // PlaceObject2 and 3 clip actions
+  bool afterActions = false;  // the frame's DoAction came before it: what it queues runs after them
 };
 
 struct Frame {

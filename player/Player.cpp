@@ -264,7 +264,8 @@ void DrawClip(const Clip& clip, DrawState& s, const render::Matrix& m, const ren
       masks.pop_back();
     }
     const DisplayObject& obj = *held;
-    if (!obj.visible) continue;
+    // One the timeline removed is not drawn while it waits for its unload handlers.
+    if (!obj.visible || obj.unloading) continue;
     // A clip that a script made another's mask is not drawn itself.
     if (!obj.maskOf.expired()) {
       auto masked = obj.maskOf.lock();
@@ -365,6 +366,7 @@ int Player::CurrentFrame() const { return root_->frame + 1; }
 
 void Player::BeginTick() {
   ctx_->changed = false;
+  RemoveUnloaded(*ctx_);
   ctx_->actionBudget = ctx_->actionsPerTick;
   ctx_->creationBudget = kCreationBudget;
   ctx_->objectBudget = kObjectBudget;

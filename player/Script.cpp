@@ -10,6 +10,15 @@
 
 namespace player {
 
+void Warn(Context& ctx, const std::string& text) {
+  if (!ctx.trace || ctx.warnings > kMaxWarnings) return;
+  if (ctx.warnings++ == kMaxWarnings) {
+    ctx.trace("Warning: Reached warning limit of " + std::to_string(kMaxWarnings));
+    return;
+  }
+  ctx.trace("Warning: " + text);
+}
+
 void ReportUncaught(Context& ctx, const ScriptThrow& t) {
   if (!ctx.trace) return;
   std::string text = ToString(t.value, ctx.version);
@@ -24,7 +33,7 @@ void ReportUncaught(Context& ctx, const ScriptThrow& t) {
     } catch (...) {
     }
   }
-  ctx.trace("Warning: Uncaught exception, " + (ctx.version < 6 ? Latin1ToUtf8(text) : text));
+  Warn(ctx, "Uncaught exception, " + (ctx.version < 6 ? Latin1ToUtf8(text) : text));
 }
 
 void RunBlock(Clip& clip, const ActionBlock& block) {
@@ -50,7 +59,7 @@ namespace {
 void RunQueued(Context& ctx, const QueuedBlock& work) {
   auto d = work.target.lock();
   // A clip removed since its actions were queued runs none of them, but its unload handlers.
-  if (!d || !d->clip || (!work.removed && !OnStage(*d))) return;
+  if (!d || !d->clip || (!work.removed && (!OnStage(*d) || Unloading(*d)))) return;
   if (work.construct) {
     ConstructClip(ctx, *d);
   } else if (work.method != nullptr) {
@@ -158,7 +167,7 @@ void StepClips(Context& ctx, bool loopRoot) {
   std::vector<Context::ClipEntry> walk = ctx.clips;
   for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
     auto d = it->object.lock();
-    if (!d || !d->clip || d->clip->serial != it->serial || !OnStage(*d)) continue;
+    if (!d || !d->clip || d->clip->serial != it->serial || !OnStage(*d) || Unloading(*d)) continue;
     if (ctx.actionQueue.size() < size_t(kMaxQueuedBlocks)) {
       if (d->clipEvents) {
         for (const auto& e : *d->clipEvents)

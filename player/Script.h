@@ -33,6 +33,10 @@ struct RecursionLimit : std::exception {
 
 // A throw that no catch took ends its script; the player notes it in the trace output.
 void ReportUncaught(Context& ctx, const ScriptThrow& t);
+// Writes "Warning: <text>" to the trace output, as the player notes a script's faults; after
+// kMaxWarnings of them it says so once and notes no more.
+void Warn(Context& ctx, const std::string& text);
+constexpr int kMaxWarnings = 100;
 // Runs an action block with `clip` as its timeline.
 void RunBlock(Clip& clip, const ActionBlock& block);
 // Runs the queued work, first in first out, including what it queues: initialize handlers before

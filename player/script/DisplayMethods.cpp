@@ -215,11 +215,12 @@ void Duplicate(Machine& m, DisplayObject& d, Args& args, Value& out) {
   if (!Listed(d)) return;
   double depth = Arg(m, args, 1);
   // Scripts' own clips and text fields copy too (an empty clip with what was drawn in it, a field
-  // with its text and format); what only draws (no character of its own) does not.
+  // with its text and format); what only draws (no character of its own) does not. A placed
+  // character this player does not show (a video) copies as placed.
   const bool madeClip = d.character == nullptr && d.clip != nullptr;
   const bool madeField = d.character == nullptr && d.field != nullptr;
   if (!ValidDepth(depth) || m.ctx.liveScripted >= kMaxScripted || m.ctx.creationBudget <= 0 ||
-      (d.character == nullptr && !madeClip && !madeField))
+      (d.character == nullptr && d.characterId == 0 && !madeClip && !madeField))
     return;
   if (madeClip && (d.parent->nesting + 1 >= kMaxClipNesting || m.ctx.liveClips >= kMaxLiveClips)) return;
   --m.ctx.creationBudget;

@@ -94,7 +94,12 @@ bool Deliver(Context& ctx, Machine& m, MovieLoad& load) {
   std::string bytes;
   if (!ctx.readFile || ctx.loadedMovies.size() >= kMaxLoadedMovies || !ctx.readFile(path, bytes) ||
       ctx.loadedBytes + bytes.size() > kMaxLoadedBytes) {
-    Broadcast(m, load.loader, "onLoadError", {target, Value::String("URLNotFound"), Value::Number(0)});
+    if (!load.cancelled)
+      Broadcast(m, load.loader, "onLoadError", {target, Value::String("URLNotFound"), Value::Number(0)});
+    return false;
+  }
+  if (load.cancelled) {
+    Broadcast(m, load.loader, "onLoadStart", {target});
     return false;
   }
   std::shared_ptr<const Movie> movie = LoadContent(bytes);
@@ -228,13 +233,12 @@ DisplayObject* LevelForLoad(Context& ctx, const std::string& lowerName) {
 bool RequestMovieLoad(Context& ctx, DisplayObject& target, const std::string& url, const Value& loader) {
   if (ctx.movieLoads.size() >= kMaxPendingLoads || !target.clip) return false;
   if (url.empty()) {
-    // Unloading before the content came: the loads asked of that clip are given up.
-    auto& loads = ctx.movieLoads;
-    loads.erase(std::remove_if(loads.begin(), loads.end(),
-                               [&](const MovieLoad& l) { return l.target.lock().get() == &target; }),
-                loads.end());
+    // Unloading before the content came: the loads asked of that clip are given up (a loader
+    // still hears that its transfer began).
+    for (MovieLoad& l : ctx.movieLoads)
+      if (l.target.lock().get() == &target) l.cancelled = true;
   }
-  ctx.movieLoads.push_back({target.weak_from_this(), url, loader});
+  ctx.movieLoads.push_back({target.weak_from_this(), url, loader, false});
   return true;
 }
 

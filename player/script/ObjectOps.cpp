@@ -108,7 +108,11 @@ void Executor::OpCallMethod(const ActionRecord&) {
 void Executor::OpNewObject(const ActionRecord&) {
   std::string name = m_.Str(Pop());
   std::vector<Value> args = PopArgs();
-  Push(Construct(GetVariable(name), name, args));
+  Value ctor = GetVariable(name);
+  // SWF 4 movies have no objects to make: the player notes each try (later movies get nothing quietly).
+  if (m_.version < 5 && !(ctor.type == Value::Type::Object && ctor.object->IsFunction()))
+    Warn(ctx_, name + " is not a function");
+  Push(Construct(ctor, name, args));
   EndIfRemoved();
 }
 

@@ -951,6 +951,73 @@ TEST(Script, ClipEventsAndFrameActionsRunInTheOriginalPlayersOrder) {
                                              "root frame 2", "unload", "root frame 3"}));
 }
 
+// In a SWF 4 movie `new` of a name that holds no function notes a warning in the trace output
+// (later movies note nothing); after 100 warnings the player says it reached its limit and notes
+// no more.
+TEST(Script, NewOfNoFunctionWarnsUpToThePlayersLimit) {
+  const Asm once = Asm().Num(0).Str("Nothing").Op(0x40).Op(0x17);
+  EXPECT_EQ(TraceOf(once, 4), (std::vector<std::string>{"Warning: Nothing is not a function"}));
+  EXPECT_TRUE(TraceOf(once, 8).empty());
+  // i = 0; while (i < 105) { new Nothing(); i++; }
+  Asm a;
+  a.Let("i", 0);
+  size_t top = a.code.size();
+  a.Get("i").Num(105).Op(0x48).Op(0x12);
+  size_t exit = a.Forward(0x9D);
+  a.Num(0).Str("Nothing").Op(0x40).Op(0x17);
+  a.Str("i").Get("i").Op(0x50).Op(0x1D);
+  a.Back(0x99, top);
+  a.Land(exit);
+  std::vector<std::string> lines = TraceOf(a, 4);
+  ASSERT_EQ(lines.size(), 101u);
+  EXPECT_EQ(lines[99], "Warning: Nothing is not a function");
+  EXPECT_EQ(lines[100], "Warning: Reached warning limit of 100");
+}
+
+// The timeline removes a clip that has an unload handler: it stays, found by name, at depth
+// -16385 - its depth until the next tick; its handler runs before the removing frame's actions
+// when the removal comes first in the frame, after them when it comes last.
+TEST(Script, AClipTheTimelineRemovesWaitsForItsUnloadHandlerUntilTheNextTick) {
+  auto trace = [](const char* text) { return Asm().Str(text).Op(0x26); };
+  struct Case {
+    const char* name;
+    bool removeAfterActions;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"removed before the actions", false, {"unload", "frame 2", "-16386", "frame 3", "undefined"}},
+      {"removed after the actions", true, {"frame 2", "_level0.clip", "unload", "frame 3", "undefined"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TagStream sprite;
+    sprite.ShowFrame();
+    TagStream t;
+    t.Sprite(2, sprite);
+    t.Tag(26, PlaceWithClipEvents(2, {{0x0004, trace("unload")}}, "clip"));
+    t.ShowFrame();
+    // The actions of frame 2: the clip's depth (or path), as the frame sees it.
+    Asm second = trace("frame 2");
+    if (c.removeAfterActions) {
+      second.Get("clip").Op(0x26);
+    } else {
+      second.Get("clip").Method("getDepth", 0).Op(0x26);
+    }
+    if (!c.removeAfterActions) t.Remove(1);
+    t.Actions(second.code);
+    if (c.removeAfterActions) t.Remove(1);
+    t.ShowFrame();
+    t.Actions(Asm(trace("frame 3")).Get("clip").Op(0x26).Op(0x07).code);
+    t.ShowFrame();
+    std::vector<std::string> lines;
+    player::Player p(Load(swf::testing::Movie(t, 10, 10, 12)), 0,
+                     [&lines](const std::string& line) { lines.push_back(line); });
+    p.Advance();
+    p.Advance();
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
 // A clip's own script moves the main timeline to a frame that removes the clip's parent: the
 // parent is freed while the script still runs, and the clip's timeline keeps no pointer to it
 // (reading _root walks the parent timelines; the sanitizer build runs this).
