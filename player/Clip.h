@@ -122,6 +122,7 @@ constexpr size_t kMaxLoadedBytes = 64 << 20;
 // their case) and movies of SWF 7 on each have a _global, Object, Array ... of their own.
 struct Realm {
   Object* globals = nullptr;
+  // The built-in prototypes: what plain objects, functions, arrays and wrapped primitives inherit.
   Object* objectProto = nullptr;
   Object* functionProto = nullptr;
   Object* arrayProto = nullptr;
@@ -132,7 +133,9 @@ struct Realm {
   Object* textFieldProto = nullptr;
 };
 
-struct Context {
+// The player's state. The built-ins in force (the Realm it derives from) are those of the code
+// running now.
+struct Context : Realm {
   const Movie* movie = nullptr;
   // The SWF version of the code running now (the main movie's between scripts): conversions,
   // name matching and what built-ins exist depend on it.
@@ -185,16 +188,6 @@ struct Context {
   std::vector<std::shared_ptr<const Movie>> loadedMovies;
   size_t loadedBytes = 0;
   Heap heap;
-  Object* globals = nullptr;
-  // The built-in prototypes: what plain objects, functions, arrays and wrapped primitives inherit.
-  Object* objectProto = nullptr;
-  Object* functionProto = nullptr;
-  Object* arrayProto = nullptr;
-  Object* stringProto = nullptr;
-  Object* numberProto = nullptr;
-  Object* booleanProto = nullptr;
-  Object* movieClipProto = nullptr;
-  Object* textFieldProto = nullptr;
   // Both kinds of built-ins, the one in force above included once another was entered
   // (player/script/Realms.h); `realm` is the index of the one in force, -1 before any.
   Realm realms[2];

@@ -9,22 +9,9 @@ namespace player {
 
 namespace {
 
-Realm InForce(const Context& ctx) {
-  return Realm{ctx.globals,     ctx.objectProto,  ctx.functionProto,   ctx.arrayProto,    ctx.stringProto,
-               ctx.numberProto, ctx.booleanProto, ctx.movieClipProto, ctx.textFieldProto};
-}
+Realm InForce(const Context& ctx) { return static_cast<const Realm&>(ctx); }
 
-void PutInForce(Context& ctx, const Realm& r) {
-  ctx.globals = r.globals;
-  ctx.objectProto = r.objectProto;
-  ctx.functionProto = r.functionProto;
-  ctx.arrayProto = r.arrayProto;
-  ctx.stringProto = r.stringProto;
-  ctx.numberProto = r.numberProto;
-  ctx.booleanProto = r.booleanProto;
-  ctx.movieClipProto = r.movieClipProto;
-  ctx.textFieldProto = r.textFieldProto;
-}
+void PutInForce(Context& ctx, const Realm& r) { static_cast<Realm&>(ctx) = r; }
 
 // Names folded to lower case as movies before SWF 7 look them up, each keeping its spelling
 // (for-in, and code of SWF 7 on that reads these objects, see it).
